@@ -1,0 +1,23 @@
+#pragma once
+
+#include "toolkit/forms.h"
+#include "ui_Unit2.h"
+
+namespace Unit2 {
+// True until this window's answers are accepted; while true, closing the
+// window ends the program.
+extern bool ExitOnClose;
+}
+
+class TForm2 : public TForm, public Ui::TForm2
+{
+    Q_OBJECT
+
+public:
+    explicit TForm2(QWidget *parent = nullptr);
+
+public slots:
+    void FormClose(TObject *Sender, TCloseAction &Action);
+};
+
+extern TForm2 *Form2;

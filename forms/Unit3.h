@@ -1,0 +1,23 @@
+#pragma once
+
+#include "toolkit/forms.h"
+#include "ui_Unit3.h"
+
+namespace Unit3 {
+// True until this window's answers are accepted; while true, closing the
+// window ends the program.
+extern bool ExitOnClose;
+}
+
+class TForm3 : public TForm, public Ui::TForm3
+{
+    Q_OBJECT
+
+public:
+    explicit TForm3(QWidget *parent = nullptr);
+
+public slots:
+    void FormClose(TObject *Sender, TCloseAction &Action);
+};
+
+extern TForm3 *Form3;

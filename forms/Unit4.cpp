@@ -1,0 +1,10 @@
+#include "forms/Unit4.h"
+
+TAboutBox *AboutBox = nullptr;
+
+TAboutBox::TAboutBox(QWidget *parent)
+    : TForm(parent)
+{
+    setupUi(this);
+    Loaded();
+}

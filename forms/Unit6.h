@@ -1,0 +1,17 @@
+#pragma once
+
+#include "toolkit/forms.h"
+#include "ui_Unit6.h"
+
+class TForm5 : public TForm, public Ui::TForm5
+{
+    Q_OBJECT
+
+public:
+    explicit TForm5(QWidget *parent = nullptr);
+
+public slots:
+    void FormClose(TObject *Sender, TCloseAction &Action);
+};
+
+extern TForm5 *Form5;

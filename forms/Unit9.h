@@ -1,0 +1,15 @@
+#pragma once
+
+#include "toolkit/forms.h"
+#include "ui_Unit9.h"
+
+// The character-code table: layout only, no handlers.
+class TForm9 : public TForm, public Ui::TForm9
+{
+    Q_OBJECT
+
+public:
+    explicit TForm9(QWidget *parent = nullptr);
+};
+
+extern TForm9 *Form9;

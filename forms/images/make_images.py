@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Writes the application icon (MAINICON.ico) and the About box emblem
+(ProgramIcon.bmp): 32 x 32 pixels, 4 bits per pixel, the standard
+16-colour palette. Run it from this folder after changing a drawing."""
+import math
+import struct
+
+PALETTE = [  # index: (r, g, b)
+    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0),
+    (0, 0, 128), (128, 0, 128), (0, 128, 128), (192, 192, 192),
+    (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0),
+    (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255),
+]
+BLACK, NAVY, SILVER, GRAY, RED, YELLOW, BLUE, WHITE = 0, 4, 7, 8, 9, 11, 12, 15
+SIZE = 32
+
+
+def canvas(fill):
+    return [[fill] * SIZE for _ in range(SIZE)]
+
+
+def line(img, x0, y0, x1, y1, c):
+    steps = max(abs(x1 - x0), abs(y1 - y0), 1)
+    for i in range(steps + 1):
+        x = round(x0 + (x1 - x0) * i / steps)
+        y = round(y0 + (y1 - y0) * i / steps)
+        if 0 <= x < SIZE and 0 <= y < SIZE:
+            img[y][x] = c
+
+
+def arc(img, cx, cy, r, a0, a1, c):
+    steps = 64
+    for i in range(steps + 1):
+        a = math.radians(a0 + (a1 - a0) * i / steps)
+        x = round(cx + r * math.cos(a))
+        y = round(cy - r * math.sin(a))
+        if 0 <= x < SIZE and 0 <= y < SIZE:
+            img[y][x] = c
+
+
+def draw_a_dollar(img, c, dx=0, dy=0):
+    # "A": two strokes and a bar
+    line(img, 2 + dx, 26 + dy, 8 + dx, 5 + dy, c)
+    line(img, 8 + dx, 5 + dy, 14 + dx, 26 + dy, c)
+    line(img, 5 + dx, 18 + dy, 11 + dx, 18 + dy, c)
+    # "$": an S of two arcs and a vertical stroke
+    arc(img, 23 + dx, 11 + dy, 4, 20, 270, c)
+    arc(img, 23 + dx, 19 + dy, 4, 90, -160, c)
+    line(img, 23 + dx, 3 + dy, 23 + dx, 27 + dy, c)
+
+
+def pack_4bpp(img):
+    rows = []
+    for y in reversed(range(SIZE)):  # bottom-up
+        row = bytearray()
+        for x in range(0, SIZE, 2):
+            row.append((img[y][x] << 4) | img[y][x + 1])
+        rows.append(bytes(row))  # 16 bytes: already 4-byte aligned
+    return b"".join(rows)
+
+
+def pack_mask(mask):
+    rows = []
+    for y in reversed(range(SIZE)):
+        bits = 0
+        for x in range(SIZE):
+            bits = (bits << 1) | (1 if mask[y][x] else 0)
+        rows.append(bits.to_bytes(4, "big"))
+    return b"".join(rows)
+
+
+def palette_bytes():
+    return b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in PALETTE)
+
+
+def dib(img, height):
+    header = struct.pack("<IiiHHIIiiII", 40, SIZE, height, 1, 4, 0, 0, 0, 0, 16, 0)
+    return header + palette_bytes() + pack_4bpp(img)
+
+
+def write_icon(path):
+    img = canvas(BLACK)
+    ink = canvas(0)
+    draw_a_dollar(ink, 1)
+    transparent = [[0 if ink[y][x] else 1 for x in range(SIZE)] for y in range(SIZE)]
+    # Transparent pixels are black in the XOR image, opaque ones are the ink.
+    image = dib(img, SIZE * 2) + pack_mask(transparent)
+    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 16, 0, 1, 4, len(image), 6 + 16)
+    with open(path, "wb") as f:
+        f.write(struct.pack("<HHH", 0, 1, 1) + entry + image)
+
+
+def write_emblem(path):
+    img = canvas(SILVER)
+    for y in range(2, 30):
+        for x in range(3, 29):
+            img[y][x] = WHITE
+    line(img, 3, 2, 28, 2, GRAY)
+    line(img, 3, 2, 3, 29, GRAY)
+    line(img, 28, 2, 28, 29, BLACK)
+    line(img, 3, 29, 28, 29, BLACK)
+    draw_a_dollar(img, BLUE, 1, -1)
+    line(img, 6, 28, 25, 28, RED)
+    bits = dib(img, SIZE)
+    offset = 14 + 40 + 64
+    header = struct.pack("<2sIHHI", b"BM", offset + len(bits) - 40 - 64, 0, 0, offset)
+    with open(path, "wb") as f:
+        f.write(header + bits)
+
+
+if __name__ == "__main__":
+    write_icon("MAINICON.ico")
+    write_emblem("ProgramIcon.bmp")

@@ -1,0 +1,25 @@
+#include "toolkit/actions.h"
+
+TActionList::TActionList(QWidget *parent)
+    : QWidget(parent)
+{
+    setVisible(false);
+}
+
+TAction::TAction(QWidget *parent)
+    : QWidget(parent), m_action(new QAction(this))
+{
+    setVisible(false);
+    connect(m_action, &QAction::triggered, this, &TAction::Execute);
+}
+
+QString TAction::Caption() const
+{
+    return property("Caption").toString();
+}
+
+void TAction::Execute()
+{
+    if (OnExecute)
+        OnExecute(this);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "toolkit/types.h"
+
+#include <QAction>
+#include <QWidget>
+
+// Non-visual holders kept in the definition as hidden widgets, so that they
+// are named members of the form like every other component.
+class TActionList : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TActionList(QWidget *parent = nullptr);
+};
+
+class TAction : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TAction(QWidget *parent = nullptr);
+
+    QString Caption() const;
+    QAction *action() const { return m_action; }
+    void Execute();
+
+    TNotifyEvent OnExecute;
+
+private:
+    QAction *m_action;
+};

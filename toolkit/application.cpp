@@ -1,0 +1,133 @@
+#include "toolkit/application.h"
+
+#include "toolkit/exception.h"
+#include "toolkit/fonts.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyleFactory>
+
+namespace {
+
+// Catches what escapes an event handler and shows it in the error box, so
+// that the event loop goes on.
+class GuardedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception &e) {
+            Application->ShowException(e);
+            return false;
+        }
+    }
+};
+
+// The program takes no command line: Qt sees only a program name.
+int g_argc = 1;
+char g_programName[] = "bukvograd";
+char *g_argv[] = {g_programName, nullptr};
+
+class CentredMessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            move(screen->geometry().center() - rect().center());
+    }
+};
+
+void runBox(QMessageBox::Icon icon, const QString &text)
+{
+    CentredMessageBox box;
+    box.setIcon(icon);
+    box.setWindowTitle(Application->Title);
+    box.setText(text);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *ok = box.addButton(QMessageBox::Ok);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
+} // namespace
+
+static TApplication g_application;
+TApplication *Application = &g_application;
+
+TApplication::TApplication() = default;
+
+TApplication::~TApplication()
+{
+    destroyForms();
+}
+
+void TApplication::Initialize()
+{
+    if (m_app)
+        return;
+    m_app = std::make_unique<GuardedApplication>(g_argc, g_argv);
+    // Windows end the program only through a terminate request.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    Toolkit::installFontSubstitutions();
+    QApplication::setFont(Toolkit::designFont(QStringLiteral("MS Sans Serif"), 11));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/MAINICON.ico")));
+}
+
+void TApplication::adopt(TForm *form)
+{
+    m_forms.append(form);
+    if (!m_mainForm)
+        m_mainForm = form;
+}
+
+void TApplication::Run()
+{
+    if (!m_app)
+        Initialize();
+    if (m_mainForm && !m_terminated)
+        m_mainForm->Show();
+    if (!m_terminated)
+        QApplication::exec();
+    destroyForms();
+}
+
+void TApplication::Terminate()
+{
+    m_terminated = true;
+    if (m_app)
+        QCoreApplication::exit(0);
+}
+
+void TApplication::ShowException(const std::exception &e)
+{
+    if (!m_app)
+        Initialize();
+    runBox(QMessageBox::Critical, QString::fromUtf8(e.what()));
+}
+
+void TApplication::destroyForms()
+{
+    const QList<TForm *> forms = std::exchange(m_forms, {});
+    m_mainForm = nullptr;
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+        delete *it;
+}
+
+void ShowMessage(const QString &message)
+{
+    runBox(QMessageBox::NoIcon, message);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "toolkit/forms.h"
+
+#include <QList>
+#include <QString>
+
+#include <exception>
+#include <memory>
+
+class QApplication;
+
+// The application object: one per process, owning every window created
+// through it. The program ends only by a terminate request.
+class TApplication
+{
+public:
+    TApplication();
+    ~TApplication();
+
+    // Creates the Qt application on first call; later calls do nothing.
+    void Initialize();
+
+    // Builds a window from its definition into ref, hidden; the first window
+    // so created becomes the main window.
+    template<class F>
+    void CreateForm(F *&ref)
+    {
+        ref = nullptr;
+        auto form = new F();
+        ref = form;
+        adopt(form);
+    }
+
+    // Shows the main window and dispatches events until a terminate request,
+    // then destroys every window.
+    void Run();
+    void Terminate();
+    bool Terminated() const { return m_terminated; }
+
+    void ShowException(const std::exception &e);
+
+    TForm *MainForm() const { return m_mainForm; }
+    const QList<TForm *> &Forms() const { return m_forms; }
+
+    QString Title;
+
+private:
+    void adopt(TForm *form);
+    void destroyForms();
+
+    std::unique_ptr<QApplication> m_app;
+    QList<TForm *> m_forms;
+    TForm *m_mainForm = nullptr;
+    bool m_terminated = false;
+};
+
+extern TApplication *Application;
+
+// The modal message box: caption is the application title, no icon, one
+// "OK" that is both default and cancel, centred on the screen.
+void ShowMessage(const QString &message);

@@ -1,0 +1,310 @@
+#include "toolkit/forms.h"
+
+#include "toolkit/actions.h"
+#include "toolkit/application.h"
+#include "toolkit/binding.h"
+#include "toolkit/controls.h"
+#include "toolkit/exception.h"
+#include "toolkit/fonts.h"
+#include "toolkit/menus.h"
+#include "toolkit/properties.h"
+#include "toolkit/rtflabel.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QScreen>
+#include <QWindow>
+
+TForm::TForm(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+TForm::~TForm() = default;
+
+void TForm::Loaded()
+{
+    m_client = centralWidget();
+    if (!m_client)
+        throw Exception(QStringLiteral("Окно %1: в описании нет клиентской области").arg(objectName()));
+    m_client->installEventFilter(this);
+    m_client->setMouseTracking(false);
+    applyWindowProperties();
+    applyControlProperties();
+    applyStacking();
+    Toolkit::bindEvents(this);
+}
+
+void TForm::applyWindowProperties()
+{
+    using namespace Toolkit;
+    const int clientWidth = intProperty(this, "ClientWidth", 0);
+    const int clientHeight = intProperty(this, "ClientHeight", 0);
+    if (clientWidth <= 0 || clientHeight <= 0)
+        throw Exception(QStringLiteral("Окно %1: не задан размер клиентской области").arg(objectName()));
+
+    m_position = positionProperty(this);
+    m_hint = stringProperty(this, "Hint");
+    m_showHint = boolProperty(this, "ShowHint", false);
+
+    const TBorderStyle border = borderStyleProperty(this);
+    const QStringList icons = setOfProperty(this, "BorderIcons");
+    Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    flags |= border == bsDialog ? Qt::Dialog : Qt::Window;
+    if (border == bsDialog || icons.contains(QLatin1String("biSystemMenu")))
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (border != bsDialog && icons.contains(QLatin1String("biMinimize")))
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (border == bsSizeable && icons.contains(QLatin1String("biMaximize")))
+        flags |= Qt::WindowMaximizeButtonHint;
+    setWindowFlags(flags);
+
+    setFont(fontProperty(this, font()));
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, colorProperty(this, "FontColor", pal.color(QPalette::WindowText)));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    // Client area exactly as designed, below the menu bar; never resizable.
+    m_client->setFixedSize(clientWidth, clientHeight);
+    if (border != bsSizeable)
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+    else
+        resize(clientWidth, clientHeight);
+
+    if (m_showHint && !m_hint.isEmpty())
+        m_client->setToolTip(m_hint);
+}
+
+void TForm::applyControlProperties()
+{
+    using namespace Toolkit;
+    const QList<QWidget *> widgets = findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        if (w->property("FontName").isValid() || w->property("FontHeight").isValid())
+            w->setFont(fontProperty(w, w->font()));
+        if (w->property("FontColor").isValid()) {
+            QPalette pal = w->palette();
+            pal.setColor(QPalette::WindowText, colorProperty(w, "FontColor", pal.color(QPalette::WindowText)));
+            pal.setColor(QPalette::ButtonText, pal.color(QPalette::WindowText));
+            pal.setColor(QPalette::Text, pal.color(QPalette::WindowText));
+            w->setPalette(pal);
+        }
+        const QString hint = stringProperty(w, "Hint");
+        if (m_showHint && !hint.isEmpty())
+            w->setToolTip(hint);
+
+        if (auto b = qobject_cast<TButton *>(w))
+            b->Loaded();
+        else if (auto c = qobject_cast<TComboBox *>(w))
+            c->Loaded();
+        else if (auto l = qobject_cast<TLabel *>(w))
+            l->Loaded();
+        else if (auto bv = qobject_cast<TBevel *>(w))
+            bv->Loaded();
+        else if (auto p = qobject_cast<TPanel *>(w))
+            p->Loaded();
+        else if (auto i = qobject_cast<TImage *>(w))
+            i->Loaded();
+        else if (auto r = qobject_cast<TRTFLabel *>(w))
+            r->Loaded();
+    }
+    if (auto menu = findChild<TMainMenu *>(QString(), Qt::FindDirectChildrenOnly))
+        menu->Loaded(this);
+}
+
+// Windowless controls (bevels, labels, rich-text labels, images) keep their
+// creation order; windowed controls stand above all of them.
+void TForm::applyStacking()
+{
+    const QList<QWidget *> widgets = findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        if (qobject_cast<TButton *>(w) || qobject_cast<TCheckBox *>(w) || qobject_cast<TComboBox *>(w)
+            || qobject_cast<TStatusBar *>(w) || qobject_cast<TPanel *>(w))
+            w->raise();
+    }
+}
+
+void TForm::placeAtFirstShowing()
+{
+    if (m_placed)
+        return;
+    m_placed = true;
+    ensurePolished();
+    adjustSize();
+    QRect area;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    switch (m_position) {
+    case poDesktopCenter:
+        if (screen)
+            area = screen->virtualGeometry();
+        break;
+    case poScreenCenter:
+        if (screen)
+            area = screen->geometry();
+        break;
+    case poMainFormCenter:
+        if (TForm *main = Application->MainForm(); main && main != this)
+            area = main->frameGeometry();
+        else if (screen)
+            area = screen->geometry();
+        break;
+    case poDesigned:
+        return;
+    }
+    if (area.isValid())
+        move(area.center() - rect().center());
+}
+
+void TForm::Show()
+{
+    placeAtFirstShowing();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm::Hide()
+{
+    hide();
+}
+
+void TForm::Close()
+{
+    close();
+}
+
+int TForm::ShowModal()
+{
+    m_modalResult = mrNone;
+    setWindowModality(Qt::ApplicationModal);
+    placeAtFirstShowing();
+    if (QWidget *owner = QApplication::activeWindow(); owner && owner != this) {
+        winId();
+        if (windowHandle() && owner->windowHandle())
+            windowHandle()->setTransientParent(owner->windowHandle());
+    }
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    show();
+    raise();
+    activateWindow();
+    if (!Application->Terminated())
+        loop.exec(QEventLoop::DialogExec);
+    m_modalLoop = nullptr;
+    if (isVisible())
+        hide();
+    setWindowModality(Qt::NonModal);
+    return m_modalResult;
+}
+
+void TForm::SetModalResult(int result)
+{
+    m_modalResult = result;
+    if (m_modalLoop && result != mrNone)
+        close();
+}
+
+void TForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        const QList<TButton *> buttons = findChildren<TButton *>();
+        for (TButton *b : buttons) {
+            if (b->Default() && b->isVisible() && b->isEnabled()) {
+                b->click();
+                event->accept();
+                return;
+            }
+        }
+    }
+    QWidget *focus = focusWidget();
+    const bool formHasKey = !focus || focus == this || focus == m_client;
+    if (formHasKey && OnKeyPress) {
+        QChar key = characterOfKey(*event);
+        if (!key.isNull()) {
+            event->accept();
+            OnKeyPress(this, key);
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void TForm::closeEvent(QCloseEvent *event)
+{
+    if (m_modalLoop && m_modalResult == mrNone)
+        m_modalResult = mrCancel;
+    TCloseAction action = caHide;
+    if (OnClose)
+        OnClose(this, action);
+    if (action == caNone) {
+        m_modalResult = mrNone;
+        event->ignore();
+        return;
+    }
+    if (Application->MainForm() == this)
+        Application->Terminate();
+    event->accept();
+    if (m_modalLoop)
+        m_modalLoop->quit();
+}
+
+// A click on the bare client area is the window's own click.
+bool TForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_client) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto me = static_cast<QMouseEvent *>(event);
+            m_pressedOnClient = me->button() == Qt::LeftButton;
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            auto me = static_cast<QMouseEvent *>(event);
+            const bool click = m_pressedOnClient && me->button() == Qt::LeftButton
+                               && m_client->rect().contains(me->position().toPoint());
+            m_pressedOnClient = false;
+            if (click && OnClick)
+                OnClick(this);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QChar characterOfKey(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    const int key = event.key();
+    // Alt (without the Ctrl of AltGr) works the menu.
+    if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier))
+        return {};
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+        return {};
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QChar(u'\r');
+    case Qt::Key_Escape:
+        return QChar(0x1b);
+    case Qt::Key_Backspace:
+        return QChar(u'\b');
+    default:
+        break;
+    }
+    if ((mods & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
+        return QChar(char16_t(key - Qt::Key_A + 1));
+    const QString text = event.text();
+    if (text.isEmpty())
+        return {};
+    const QChar c = text.at(0);
+    if (c.isPrint() || c == QChar(u' '))
+        return c;
+    return {};
+}

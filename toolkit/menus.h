@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QMenu>
+#include <QMenuBar>
+
+class TForm;
+
+// The menu bar. Its items are TMenuItem children, top-level ones holding
+// the items of their drop-down menu; Loaded() builds the real menus.
+class TMainMenu : public QMenuBar
+{
+    Q_OBJECT
+
+public:
+    explicit TMainMenu(QWidget *parent = nullptr);
+    void Loaded(TForm *form);
+};
+
+// A menu item: Caption (a "-" caption is a separator line) or Action, the
+// name of a TAction whose caption and OnExecute it takes.
+class TMenuItem : public QMenu
+{
+    Q_OBJECT
+
+public:
+    explicit TMenuItem(QWidget *parent = nullptr);
+
+    QString Caption() const;
+    QAction *item() const { return m_item; }
+
+private:
+    friend class TMainMenu;
+    QAction *m_item = nullptr;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "toolkit/types.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+// Readers of the dynamic properties that a window definition stores on its
+// objects. A value that cannot be read raises Exception naming the object.
+namespace Toolkit {
+
+QString stringProperty(const QObject *o, const char *name, const QString &fallback = {});
+int intProperty(const QObject *o, const char *name, int fallback);
+bool boolProperty(const QObject *o, const char *name, bool fallback);
+// A set such as "biSystemMenu,biMinimize", as its members.
+QStringList setOfProperty(const QObject *o, const char *name);
+TPosition positionProperty(const QObject *o);
+TBorderStyle borderStyleProperty(const QObject *o);
+// FontName, FontHeight (negative: pixels), FontStyle; the rest from fallback.
+QFont fontProperty(const QObject *o, const QFont &fallback);
+QColor colorProperty(const QObject *o, const char *name, const QColor &fallback);
+
+} // namespace Toolkit
