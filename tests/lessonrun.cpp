@@ -1,0 +1,91 @@
+#include "lessonrun.h"
+
+#include "app/lesson.h"
+#include "toolkit/application.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+LessonRun runLesson(const std::function<void()> &driver)
+{
+    Application->Initialize();
+    LessonRun run;
+    QTimer::singleShot(0, [&] {
+        driver();
+        run.ended = Application->Terminated();
+        if (!run.ended)
+            Application->Terminate();
+    });
+    run.exitCode = lessonMain();
+    return run;
+}
+
+struct MessageAnswerer::Private {
+    QTimer timer;
+};
+
+MessageAnswerer::MessageAnswerer(Dismiss how)
+    : d(new Private)
+{
+    d->timer.setInterval(5);
+    QObject::connect(&d->timer, &QTimer::timeout, [this, how] {
+        auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        texts << box->text();
+        captions << box->windowTitle();
+        const QList<QAbstractButton *> buttons = box->buttons();
+        if (box->icon() == QMessageBox::Critical)
+            anyCritical = true;
+        if (box->icon() != QMessageBox::NoIcon || buttons.size() != 1
+            || box->standardButton(buttons.first()) != QMessageBox::Ok
+            || box->defaultButton() != buttons.first() || box->escapeButton() != buttons.first())
+            allPlain = false;
+        switch (how) {
+        case Dismiss::OkButton:
+            QTest::mouseClick(buttons.first(), Qt::LeftButton);
+            break;
+        case Dismiss::Enter:
+            QTest::keyClick(box, Qt::Key_Return);
+            break;
+        case Dismiss::Escape:
+            QTest::keyClick(box, Qt::Key_Escape);
+            break;
+        }
+    });
+    d->timer.start();
+}
+
+MessageAnswerer::~MessageAnswerer()
+{
+    delete d;
+}
+
+void whenModal(const std::function<void(QWidget *)> &action)
+{
+    auto timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || qobject_cast<QMessageBox *>(modal) || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(modal);
+    });
+    timer->start();
+}
+
+QStringList visibleForms()
+{
+    QStringList names;
+    for (TForm *f : Application->Forms()) {
+        if (f->isVisible())
+            names << f->objectName();
+    }
+    return names;
+}

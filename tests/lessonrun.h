@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+// Drives the whole program in this process. The program's state is global,
+// so every scenario runs in a process of its own (see CMakeLists.txt).
+struct LessonRun {
+    int exitCode = -1;
+    // True when the program ended by itself, false when the harness had to
+    // stop it after the driver returned.
+    bool ended = false;
+};
+
+// Runs the program's real start-up; the driver runs inside its event loop
+// once the run step has shown the main window.
+LessonRun runLesson(const std::function<void()> &driver);
+
+// How a message box is dismissed.
+enum class Dismiss { OkButton, Enter, Escape };
+
+// Answers every message box that the program shows, recording its caption,
+// text and icon, and whether it had exactly one OK button.
+class MessageAnswerer
+{
+public:
+    explicit MessageAnswerer(Dismiss how = Dismiss::OkButton);
+    ~MessageAnswerer();
+
+    QStringList texts;
+    QStringList captions;
+    bool allPlain = true;     // no icon, one "OK" that is default and escape
+    bool anyCritical = false; // an error box was shown
+
+private:
+    struct Private;
+    Private *d;
+};
+
+// Calls action once a modal window (other than a message box) is active,
+// from inside its modal loop.
+void whenModal(const std::function<void(QWidget *modal)> &action);
+
+// Names of the program's windows that are visible now.
+QStringList visibleForms();
