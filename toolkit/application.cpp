@@ -24,8 +24,10 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception &e) {
+            // The handler ran; the event is spent, whatever it left undone.
+            event->accept();
             Application->ShowException(e);
-            return false;
+            return true;
         }
     }
 };
