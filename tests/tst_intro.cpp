@@ -13,6 +13,10 @@
 #include <QHelpEvent>
 #include <QScreen>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QAbstractTextDocumentLayout>
 #include <QToolTip>
 
 namespace {
@@ -135,7 +139,14 @@ void tst_Intro::introWindowAsDesigned()
         QCOMPARE(Form1->RTFLabel1->geometry(), QRect(16, 24, 476, 241));
         QCOMPARE(Form1->StatusBar1->geometry(), QRect(0, 335, 492, 19));
         QCOMPARE(Form1->StatusBar1->currentMessage(), QString());
-        QVERIFY(Form1->RTFLabel1->document());
+        // The lesson is laid out in pixels: whatever the screen's DPI, the
+        // long paragraph wraps into the same five lines and all fits.
+        const QTextDocument *lesson = Form1->RTFLabel1->document();
+        QVERIFY(lesson);
+        QCOMPARE(lesson->blockCount(), 9);
+        QCOMPARE(lesson->findBlockByNumber(6).layout()->lineCount(), 5);
+        QVERIFY(lesson->documentLayout()->documentSize().height() <= 241);
+        QCOMPARE(lesson->findBlockByNumber(3).layout()->lineCount(), 1);
         QCOMPARE(Form1->RTFLabel1->focusPolicy(), Qt::NoFocus);
         QCOMPARE(QFontInfo(Form1->font()).family(), QStringLiteral("Liberation Sans"));
         QCOMPARE(Form1->font().pixelSize(), 11);
