@@ -1,6 +1,7 @@
 #include "toolkit/binding.h"
 
 #include "toolkit/actions.h"
+#include "toolkit/application.h"
 #include "toolkit/controls.h"
 #include "toolkit/exception.h"
 #include "toolkit/forms.h"
@@ -48,27 +49,35 @@ int findHandler(const TForm *form, const QObject *o, const EventKind &kind, cons
     fail(form, o, kind.name, QStringLiteral("обработчик «%1» не найден").arg(handler));
 }
 
-template<typename... Args>
-auto invoker(TForm *form, int index)
+// Calls the handler; an exception that escapes it is shown in the error box
+// here, so that it never unwinds through Qt's event delivery.
+void call(TForm *form, int index, void **argv)
+{
+    try {
+        QMetaObject::metacall(form, QMetaObject::InvokeMetaMethod, index, argv);
+    } catch (const std::exception &e) {
+        Application->ShowException(e);
+    }
+}
+
+auto notifyInvoker(TForm *form, int index)
 {
     QPointer<TForm> guard(form);
-    return [guard, index](Args... args) {
-        if (!guard)
-            return;
-        void *argv[] = {nullptr, const_cast<void *>(static_cast<const void *>(&args))...};
-        QMetaObject::metacall(guard.data(), QMetaObject::InvokeMetaMethod, index, argv);
+    return [guard, index](TObject *sender) {
+        void *argv[] = {nullptr, &sender};
+        if (guard)
+            call(guard, index, argv);
     };
 }
 
-// Reference parameters must reach the handler as the caller's own variable.
+// Reference parameters reach the handler as the caller's own variable.
 auto closeInvoker(TForm *form, int index)
 {
     QPointer<TForm> guard(form);
     return [guard, index](TObject *sender, TCloseAction &action) {
-        if (!guard)
-            return;
         void *argv[] = {nullptr, &sender, &action};
-        QMetaObject::metacall(guard.data(), QMetaObject::InvokeMetaMethod, index, argv);
+        if (guard)
+            call(guard, index, argv);
     };
 }
 
@@ -76,10 +85,9 @@ auto keyInvoker(TForm *form, int index)
 {
     QPointer<TForm> guard(form);
     return [guard, index](TObject *sender, QChar &key) {
-        if (!guard)
-            return;
         void *argv[] = {nullptr, &sender, &key};
-        QMetaObject::metacall(guard.data(), QMetaObject::InvokeMetaMethod, index, argv);
+        if (guard)
+            call(guard, index, argv);
     };
 }
 
@@ -88,18 +96,18 @@ void bindOne(TForm *form, QObject *o, const EventKind &kind, const QString &hand
     const int index = findHandler(form, o, kind, handler);
     const QByteArray event = kind.name;
     if (event == "OnClick") {
-        auto call = invoker<TObject *>(form, index);
+        auto handler = notifyInvoker(form, index);
         if (o == form)
-            form->OnClick = call;
+            form->OnClick = handler;
         else if (auto b = qobject_cast<TButton *>(o))
-            b->OnClick = call;
+            b->OnClick = handler;
         else if (auto r = qobject_cast<TRTFLabel *>(o))
-            r->OnClick = call;
+            r->OnClick = handler;
         else
             fail(form, o, event, QStringLiteral("у этого объекта нет такого события"));
     } else if (event == "OnExecute") {
         if (auto a = qobject_cast<TAction *>(o))
-            a->OnExecute = invoker<TObject *>(form, index);
+            a->OnExecute = notifyInvoker(form, index);
         else
             fail(form, o, event, QStringLiteral("у этого объекта нет такого события"));
     } else if (event == "OnKeyPress") {
