@@ -1,23 +1,30 @@
-# Run at CTest time: registers one test per QtTest function of a scenario
-# binary, so that each whole-program scenario gets a process of its own.
+# Run at CTest time: registers one test per QtTest function (and per data
+# row), so that each whole-program scenario gets a process of its own.
 execute_process(
-    COMMAND "${TEST_BINARY}" -functions
+    COMMAND "${TEST_BINARY}" -datatags
     OUTPUT_VARIABLE listing
     RESULT_VARIABLE result
 )
 if(NOT result EQUAL 0)
-    add_test("${TEST_PREFIX}.NOT_DISCOVERED" "${TEST_BINARY}" -functions)
+    add_test("${TEST_PREFIX}.NOT_DISCOVERED" "${TEST_BINARY}" -datatags)
     return()
 endif()
+string(REPLACE ";" "\\;" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 foreach(line IN LISTS lines)
-    string(STRIP "${line}" fn)
-    string(REGEX REPLACE "\\(\\)$" "" fn "${fn}")
-    if(fn STREQUAL "")
+    # "<class> <function>" or "<class> <function> <data tag with spaces>"
+    if(NOT line MATCHES "^[^ ]+ ([^ ]+)( (.*))?$")
         continue()
     endif()
-    add_test("${TEST_PREFIX}.${fn}" "${TEST_BINARY}" "${fn}")
-    set_tests_properties("${TEST_PREFIX}.${fn}" PROPERTIES
-        ENVIRONMENT "${TEST_ENV}"
-        TIMEOUT 120)
+    set(fn "${CMAKE_MATCH_1}")
+    set(tag "${CMAKE_MATCH_3}")
+    if(tag STREQUAL "")
+        set(name "${TEST_PREFIX}.${fn}")
+        set(arg "${fn}")
+    else()
+        set(name "${TEST_PREFIX}.${fn}:${tag}")
+        set(arg "${fn}:${tag}")
+    endif()
+    add_test("${name}" "${TEST_BINARY}" "${arg}")
+    set_tests_properties("${name}" PROPERTIES ENVIRONMENT "${TEST_ENV}" TIMEOUT 120)
 endforeach()

@@ -24,8 +24,10 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception &e) {
+            // The handler ran; the event is spent, whatever it left undone.
+            event->accept();
             Application->ShowException(e);
-            return false;
+            return true;
         }
     }
 };
@@ -69,16 +71,15 @@ TApplication *Application = &g_application;
 
 TApplication::TApplication() = default;
 
-TApplication::~TApplication()
-{
-    destroyForms();
-}
+// The Qt application is deliberately left to the end of the process: by the
+// time static objects are destroyed, Qt's own global data may already be gone.
+TApplication::~TApplication() = default;
 
 void TApplication::Initialize()
 {
     if (m_app)
         return;
-    m_app = std::make_unique<GuardedApplication>(g_argc, g_argv);
+    m_app = new GuardedApplication(g_argc, g_argv);
     // Windows end the program only through a terminate request.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <exception>
-#include <memory>
 
 class QApplication;
 
@@ -49,7 +48,7 @@ private:
     void adopt(TForm *form);
     void destroyForms();
 
-    std::unique_ptr<QApplication> m_app;
+    QApplication *m_app = nullptr;
     QList<TForm *> m_forms;
     TForm *m_mainForm = nullptr;
     bool m_terminated = false;

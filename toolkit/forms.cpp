@@ -163,9 +163,12 @@ void TForm::placeAtFirstShowing()
 
 void TForm::Show()
 {
+    // A window that is being mapped comes to the front by itself.
+    const bool wasVisible = isVisible();
     placeAtFirstShowing();
     show();
-    raise();
+    if (wasVisible)
+        raise();
     activateWindow();
 }
 
@@ -192,7 +195,6 @@ int TForm::ShowModal()
     QEventLoop loop;
     m_modalLoop = &loop;
     show();
-    raise();
     activateWindow();
     if (!Application->Terminated())
         loop.exec(QEventLoop::DialogExec);

@@ -21,14 +21,7 @@ TRTFLabel::~TRTFLabel() = default;
 
 void TRTFLabel::SetRichText(const QByteArray &rtf)
 {
-    QString error;
-    std::unique_ptr<QTextDocument> doc = rtf::read(rtf, &error);
-    if (!doc)
-        throw Exception(QStringLiteral("%1: документ не прочитан (%2)").arg(objectName(), error));
-    m_rtf = rtf;
-    m_document = std::move(doc);
-    m_document->setTextWidth(qMax(0, width() - 1));
-    update();
+    take(rtf, window()->objectName() + u'.' + objectName());
 }
 
 void TRTFLabel::Loaded()
@@ -36,10 +29,23 @@ void TRTFLabel::Loaded()
     const QString path = Toolkit::stringProperty(this, "RichText");
     if (path.isEmpty())
         return;
+    const QString where = window()->objectName() + u'.' + objectName() + u' ' + path;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("%1: документ %2 не прочитан").arg(objectName(), path));
-    SetRichText(file.readAll());
+        throw Exception(QStringLiteral("%1: документ не найден").arg(where));
+    take(file.readAll(), where);
+}
+
+void TRTFLabel::take(const QByteArray &rtf, const QString &where)
+{
+    QString error;
+    std::unique_ptr<QTextDocument> doc = rtf::read(rtf, &error);
+    if (!doc)
+        throw Exception(QStringLiteral("%1: документ не прочитан (%2)").arg(where, error));
+    m_rtf = rtf;
+    m_document = std::move(doc);
+    m_document->setTextWidth(qMax(0, width() - 1));
+    update();
 }
 
 void TRTFLabel::resizeEvent(QResizeEvent *)

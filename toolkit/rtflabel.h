@@ -36,6 +36,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void take(const QByteArray &rtf, const QString &where);
+
     QByteArray m_rtf;
     std::unique_ptr<QTextDocument> m_document;
     bool m_pressed = false;

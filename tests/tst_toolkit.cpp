@@ -1,0 +1,239 @@
+#include "lessonrun.h"
+#include "testforms.h"
+
+#include "toolkit/application.h"
+#include "toolkit/controls.h"
+#include "toolkit/fonts.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QTest>
+
+class tst_Toolkit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void loadErrors_data();
+    void loadErrors();
+    void eventsBoundByName();
+    void exceptionInHandlerShownAndLoopGoesOn();
+    void closeActionDecides_data();
+    void closeActionDecides();
+    void characterKeys_data();
+    void characterKeys();
+    void windowedControlsStandAbove();
+    void controlDefaults();
+    void fontsResolve_data();
+    void fontsResolve();
+    void messageBoxAsDesigned();
+};
+
+void tst_Toolkit::initTestCase()
+{
+    Application->Initialize();
+    Application->Title = QStringLiteral("Буквоград");
+}
+
+void tst_Toolkit::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support )")));
+}
+
+void tst_Toolkit::loadErrors_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("mentions");
+    QTest::newRow("a handler name with no handler") << 0 << "Button1Clicked";
+    QTest::newRow("a handler of the wrong signature") << 1 << "FormClose";
+    QTest::newRow("an event the control does not have") << 2 << "OnChange";
+}
+
+void tst_Toolkit::loadErrors()
+{
+    QFETCH(int, which);
+    QFETCH(QString, mentions);
+    QString message;
+    try {
+        switch (which) {
+        case 0:
+            delete new TMissingHandlerForm;
+            break;
+        case 1:
+            delete new TWrongSignatureForm;
+            break;
+        case 2:
+            delete new TUnknownEventForm;
+            break;
+        }
+    } catch (const Exception &e) {
+        message = e.Message;
+    }
+    QVERIFY2(message.contains(mentions), qPrintable(message));
+}
+
+void tst_Toolkit::eventsBoundByName()
+{
+    TTestForm form;
+    QCOMPARE(form.Button1->metaObject()->className(), "TButton");
+    QCOMPARE(form.Bevel1->metaObject()->className(), "TBevel");
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QTest::mouseClick(form.centralWidget(), Qt::LeftButton, {}, QPoint(150, 110));
+    QTest::mouseClick(form.centralWidget(), Qt::RightButton, {}, QPoint(150, 110));
+    QCOMPARE(form.calls, QStringList{"FormClick:TestForm"});
+    QVERIFY(!form.calls.contains("Unbound"));
+    form.hide();
+}
+
+void tst_Toolkit::exceptionInHandlerShownAndLoopGoesOn()
+{
+    TTestForm form;
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    MessageAnswerer answers;
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTRY_COMPARE(answers.texts, QStringList{"Сбой в обработчике"});
+    QVERIFY(answers.anyCritical);
+    QCOMPARE(answers.captions, QStringList{"Буквоград"});
+    // The loop went on: the next click is handled the same way.
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTRY_COMPARE(answers.texts.size(), 2);
+    QCOMPARE(form.calls, QStringList({"Button1Click:Button1", "Button1Click:Button1"}));
+    form.hide();
+}
+
+void tst_Toolkit::closeActionDecides_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("caHide hides") << int(caHide) << true;
+    QTest::newRow("caNone keeps the window") << int(caNone) << false;
+}
+
+void tst_Toolkit::closeActionDecides()
+{
+    QFETCH(int, action);
+    QFETCH(bool, hidden);
+    TTestForm form;
+    form.closeAction = TCloseAction(action);
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Close();
+    QCOMPARE(form.calls, QStringList{"FormClose"});
+    QCOMPARE(!form.isVisible(), hidden);
+    QVERIFY(!Application->Terminated()); // not the main window
+    form.hide();
+}
+
+void tst_Toolkit::characterKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("character"); // empty: no character-key event
+
+    const int none = Qt::NoModifier;
+    QTest::newRow("letter") << int(Qt::Key_A) << none << "a" << "a";
+    QTest::newRow("Cyrillic letter") << 0x0424 << none << "ф" << "ф";
+    QTest::newRow("digit") << int(Qt::Key_5) << none << "5" << "5";
+    QTest::newRow("space") << int(Qt::Key_Space) << none << " " << " ";
+    QTest::newRow("Enter") << int(Qt::Key_Return) << none << "\r" << "\r";
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << none << "\x1b" << "\x1b";
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << "\b" << "\b";
+    QTest::newRow("Ctrl+B, with no text") << int(Qt::Key_B) << int(Qt::ControlModifier) << "" << "\x02";
+    QTest::newRow("AltGr letter") << int(Qt::Key_E) << int(Qt::ControlModifier | Qt::AltModifier) << "€" << "\x05";
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << none << "\t" << "";
+    QTest::newRow("Delete sends DEL") << int(Qt::Key_Delete) << none << "\x7f" << "";
+    QTest::newRow("Alt+letter") << int(Qt::Key_F) << int(Qt::AltModifier) << "f" << "";
+    QTest::newRow("arrow") << int(Qt::Key_Up) << none << "" << "";
+    QTest::newRow("F1") << int(Qt::Key_F1) << none << "" << "";
+}
+
+void tst_Toolkit::characterKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(QString, character);
+    const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+    const QChar c = characterOfKey(event);
+    QCOMPARE(c.isNull() ? QString() : QString(c), character);
+}
+
+void tst_Toolkit::windowedControlsStandAbove()
+{
+    TTestForm form;
+    // Created first, the bevel is below the label; the button, created
+    // before the label, still stands above it.
+    const QObjectList order = form.centralWidget()->children();
+    QVERIFY(order.indexOf(form.Bevel1) < order.indexOf(form.Label1));
+    QVERIFY(order.indexOf(form.Label1) < order.indexOf(form.Button1));
+    QCOMPARE(form.centralWidget()->childAt(20, 20), form.Button1);
+    QCOMPARE(form.centralWidget()->childAt(8, 40), form.Label1);
+}
+
+void tst_Toolkit::controlDefaults()
+{
+    TTestForm form;
+    QVERIFY(form.Label1->autoFillBackground());
+    QCOMPARE(form.Label1->textFormat(), Qt::PlainText);
+    QCOMPARE(form.Label1->text(), QStringLiteral("\"A\"<\"Z\""));
+    QCOMPARE(form.Label1->width(), form.Label1->fontMetrics().horizontalAdvance(form.Label1->text()));
+    QCOMPARE(form.Label1->font().pixelSize(), 13);
+    QCOMPARE(form.Label1->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    QCOMPARE(form.ComboBox1->currentIndex(), -1);
+    QCOMPARE(form.ComboBox1->Text(), QString());
+    QVERIFY(!form.ComboBox1->isEditable());
+    form.ComboBox1->setCurrentIndex(1);
+    QCOMPARE(form.ComboBox1->Text(), QStringLiteral("ЛОЖЬ"));
+    QCOMPARE(form.centralWidget()->size(), QSize(200, 120));
+    QCOMPARE(form.font().pixelSize(), 11);
+}
+
+void tst_Toolkit::fontsResolve_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("family");
+    QTest::newRow("MS Sans Serif") << "MS Sans Serif" << "Liberation Sans";
+    QTest::newRow("Arial") << "Arial" << "Liberation Sans";
+    QTest::newRow("System") << "System" << "Liberation Sans";
+    QTest::newRow("Times New Roman") << "Times New Roman" << "Liberation Serif";
+    QTest::newRow("Times New Roman Cyr") << "Times New Roman Cyr" << "Liberation Serif";
+}
+
+void tst_Toolkit::fontsResolve()
+{
+    QFETCH(QString, face);
+    QFETCH(QString, family);
+    for (bool bold : {false, true}) {
+        QFont font = Toolkit::designFont(face, 15);
+        font.setBold(bold);
+        const QFontInfo info(font);
+        QCOMPARE(info.family(), family);
+        QCOMPARE(info.bold(), bold);
+        QCOMPARE(info.pixelSize(), 15);
+    }
+}
+
+void tst_Toolkit::messageBoxAsDesigned()
+{
+    MessageAnswerer answers(Dismiss::Escape);
+    ShowMessage(QStringLiteral("Подумайте еше."));
+    QCOMPARE(answers.texts, QStringList{"Подумайте еше."});
+    QCOMPARE(answers.captions, QStringList{"Буквоград"});
+    QVERIFY(answers.allPlain);
+}
+
+int main(int argc, char **argv)
+{
+    tst_Toolkit test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_toolkit.moc"
