@@ -1,0 +1,670 @@
+#include "rtf/rtfreader.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QtTest>
+
+namespace {
+
+// The header the lesson documents start with: fonts 0-3 as in the lessons,
+// colour 0 automatic, 1 blue, 2 red.
+const QByteArray Header = QByteArrayLiteral(
+    "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049"
+    "{\\fonttbl{\\f0\\fnil MS Sans Serif;}{\\f1\\froman\\fcharset2 Symbol;}{\\f2\\fswiss\\fcharset1 Arial;}"
+    "{\\f3\\froman\\fcharset204{\\*\\falt Times New Roman}Times New Roman Cyr;}}\r\n"
+    "{\\colortbl ;\\red0\\green0\\blue255;\\red255\\green0\\blue0;}\r\n"
+    "\\viewkind4\\uc1\\pard ");
+
+// A lesson-like document around the body, with the lessons' "}\r\n\0" ending.
+QByteArray lesson(const QByteArray &body)
+{
+    QByteArray rtf = Header + body + "}\r\n";
+    rtf.append('\0');
+    return rtf;
+}
+
+QStringList blockTexts(const QTextDocument &doc)
+{
+    QStringList texts;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        texts << b.text();
+    return texts;
+}
+
+QString allText(const QTextDocument &doc)
+{
+    return blockTexts(doc).join(u'\n');
+}
+
+// The format of the character at the document position.
+QTextCharFormat formatAt(const QTextDocument &doc, int position)
+{
+    QTextCursor cursor(const_cast<QTextDocument *>(&doc));
+    cursor.setPosition(position + 1);
+    return cursor.charFormat();
+}
+
+// Text layout works in 1/64 px.
+constexpr qreal TabTolerance = 0.05;
+
+// Where the layout puts the cursor before the block's character at position.
+qreal xInBlock(QTextDocument &doc, int blockNumber, int position)
+{
+    doc.setTextWidth(600);
+    const QTextBlock block = doc.findBlockByNumber(blockNumber);
+    doc.documentLayout()->blockBoundingRect(block); // lays the block out
+    const QTextLine line = block.layout()->lineForTextPosition(position);
+    return line.isValid() ? line.cursorToX(position) : -1;
+}
+
+} // namespace
+
+class tst_RtfReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void signature_data();
+    void signature();
+    void documentDefaults_data();
+    void documentDefaults();
+    void fontTable_data();
+    void fontTable();
+    void pixelSize_data();
+    void pixelSize();
+    void characterStyle_data();
+    void characterStyle();
+    void colour_data();
+    void colour();
+    void language_data();
+    void language();
+    void codePages_data();
+    void codePages();
+    void unicode_data();
+    void unicode();
+    void paragraphs_data();
+    void paragraphs();
+    void paragraphFormat_data();
+    void paragraphFormat();
+    void tabStops_data();
+    void tabStops();
+    void emptyParagraphsKeepTheirMarkSize();
+    void bulletParagraph();
+    void ignoredInput_data();
+    void ignoredInput();
+    void lessonFixture();
+    void malformed_data();
+    void malformed();
+};
+
+void tst_RtfReader::init()
+{
+    // Reading must not make Qt complain (bad font sizes, broken formats).
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+}
+
+void tst_RtfReader::signature_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("isRtf");
+
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("only whitespace") << QByteArray(" \r\n\t") << false;
+    QTest::newRow("plain text") << QByteArray("Hello {\\rtf1 x}") << false;
+    QTest::newRow("cut signature") << QByteArray("{\\rt") << false;
+    QTest::newRow("no brace") << QByteArray("\\rtf1 x}") << false;
+    QTest::newRow("uppercase") << QByteArray("{\\RTF1 x}") << false;
+    QTest::newRow("minimal") << QByteArray("{\\rtf1 x}") << true;
+    QTest::newRow("leading whitespace") << QByteArray(" \r\n\t{\\rtf1 x}") << true;
+    QTest::newRow("signature only") << QByteArray("{\\rtf") << true;
+}
+
+void tst_RtfReader::signature()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, isRtf);
+
+    QString error = QStringLiteral("stale");
+    const auto doc = rtf::read(bytes, &error);
+    QCOMPARE(doc != nullptr, isRtf);
+    QCOMPARE(error.isEmpty(), isRtf);
+    // The reason is optional for callers.
+    QCOMPARE(rtf::read(bytes) != nullptr, isRtf);
+}
+
+void tst_RtfReader::documentDefaults_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QStringList>("families");
+    QTest::addColumn<qreal>("tabDistance");
+
+    QTest::newRow("lesson header") << lesson("x") << QStringList{"MS Sans Serif"} << 48.0;
+    QTest::newRow("deff picks the font")
+        << QByteArray("{\\rtf1\\deff1{\\fonttbl{\\f0 A;}{\\f1 B;}}x}") << QStringList{"B"} << 48.0;
+    QTest::newRow("deftab") << QByteArray("{\\rtf1\\deftab360{\\fonttbl{\\f0 A;}}x}") << QStringList{"A"} << 24.0;
+    QTest::newRow("deftab zero") << QByteArray("{\\rtf1\\deftab0{\\fonttbl{\\f0 A;}}x}") << QStringList{"A"} << 48.0;
+}
+
+void tst_RtfReader::documentDefaults()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QStringList, families);
+    QFETCH(qreal, tabDistance);
+
+    const auto doc = rtf::read(rtf);
+    QVERIFY(doc);
+    QCOMPARE(doc->documentMargin(), 0.0);
+    QCOMPARE(doc->defaultFont().families(), families);
+    QCOMPARE(doc->defaultFont().pixelSize(), 16);
+    QCOMPARE(doc->defaultTextOption().tabStopDistance(), tabDistance);
+}
+
+void tst_RtfReader::fontTable_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QStringList>("families");
+    QTest::addColumn<int>("styleHint");
+
+    QTest::newRow("nil") << lesson("\\f0 x") << QStringList{"MS Sans Serif"} << int(QFont::AnyStyle);
+    QTest::newRow("roman, falt appended")
+        << lesson("\\f3 x") << QStringList{"Times New Roman Cyr", "Times New Roman"} << int(QFont::Serif);
+    QTest::newRow("swiss") << lesson("\\f2 x") << QStringList{"Arial"} << int(QFont::SansSerif);
+    QTest::newRow("modern")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f5\\fmodern\\fprq1 Courier New;}}\\f5 x}") << QStringList{"Courier New"}
+        << int(QFont::TypeWriter);
+    QTest::newRow("script") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fscript Script;}}x}") << QStringList{"Script"}
+                            << int(QFont::AnyStyle);
+    QTest::newRow("without inner groups")
+        << QByteArray("{\\rtf1{\\fonttbl\\f0\\fswiss Arial;\\f1\\fmodern Courier New;}\\f1 x}")
+        << QStringList{"Courier New"} << int(QFont::TypeWriter);
+    QTest::newRow("spaces trimmed") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\froman   Old Face  ;}}x}")
+                                    << QStringList{"Old Face"} << int(QFont::Serif);
+    QTest::newRow("panose skipped")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\froman\\fcharset0\\fprq2{\\*\\panose 02020603050405020304}Times New Roman;}}x}")
+        << QStringList{"Times New Roman"} << int(QFont::Serif);
+    QTest::newRow("name in its charset")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset204 \\'cf\\'f0\\'e8\\'ec\\'e5\\'f0;}}x}")
+        << QStringList{QStringLiteral(u"Пример")} << int(QFont::AnyStyle);
+    QTest::newRow("unknown index keeps default")
+        << QByteArray("{\\rtf1\\deff1{\\fonttbl{\\f0\\froman A;}{\\f1\\fswiss B;}}\\f9 x}") << QStringList{"B"}
+        << int(QFont::SansSerif);
+}
+
+void tst_RtfReader::fontTable()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QStringList, families);
+    QFETCH(int, styleHint);
+
+    const auto doc = rtf::read(rtf);
+    QVERIFY(doc);
+    QCOMPARE(allText(*doc), QStringLiteral("x"));
+    const QTextCharFormat f = formatAt(*doc, 0);
+    QCOMPARE(f.fontFamilies().toStringList(), families);
+    QCOMPARE(f.fontStyleHint(), QFont::StyleHint(styleHint));
+}
+
+void tst_RtfReader::pixelSize_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("pixels");
+
+    QTest::newRow("default 12 pt") << QByteArray("x") << 16;
+    QTest::newRow("8 pt") << QByteArray("\\fs16 x") << 11;
+    QTest::newRow("9 pt") << QByteArray("\\fs18 x") << 12;
+    QTest::newRow("10 pt") << QByteArray("\\fs20 x") << 13;
+    QTest::newRow("11 pt") << QByteArray("\\fs22 x") << 15;
+    QTest::newRow("14 pt") << QByteArray("\\fs28 x") << 19;
+    QTest::newRow("16 pt") << QByteArray("\\fs32 x") << 21;
+    QTest::newRow("plain resets") << QByteArray("\\fs32\\plain x") << 16;
+    QTest::newRow("group restores") << QByteArray("\\fs20{\\fs32 y}x") << 13;
+}
+
+void tst_RtfReader::pixelSize()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, pixels);
+
+    const auto doc = rtf::read(lesson(body));
+    QVERIFY(doc);
+    const QTextCharFormat f = formatAt(*doc, allText(*doc).indexOf(u'x'));
+    QCOMPARE(f.property(QTextFormat::FontPixelSize).toInt(), pixels);
+    // Point sizes would scale with the screen.
+    QVERIFY(!f.hasProperty(QTextFormat::FontPointSize));
+}
+
+void tst_RtfReader::characterStyle_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<bool>("underline");
+
+    QTest::newRow("none") << QByteArray("x") << false << false << false;
+    QTest::newRow("b") << QByteArray("\\b x") << true << false << false;
+    QTest::newRow("b0") << QByteArray("\\b y\\b0 x") << false << false << false;
+    QTest::newRow("b1") << QByteArray("\\b1 x") << true << false << false;
+    QTest::newRow("i") << QByteArray("\\i x") << false << true << false;
+    QTest::newRow("i0") << QByteArray("\\i\\i0 x") << false << false << false;
+    QTest::newRow("ul") << QByteArray("\\ul x") << false << false << true;
+    QTest::newRow("ul0") << QByteArray("\\ul\\ul0 x") << false << false << false;
+    QTest::newRow("ulnone") << QByteArray("\\ul\\ulnone x") << false << false << false;
+    QTest::newRow("all") << QByteArray("\\b\\i\\ul x") << true << true << true;
+    QTest::newRow("group restores") << QByteArray("\\i{\\b\\ul y}x") << false << true << false;
+    QTest::newRow("plain resets") << QByteArray("\\b\\i\\ul\\plain x") << false << false << false;
+}
+
+void tst_RtfReader::characterStyle()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(bool, underline);
+
+    const auto doc = rtf::read(lesson(body));
+    QVERIFY(doc);
+    const QTextCharFormat f = formatAt(*doc, allText(*doc).indexOf(u'x'));
+    QCOMPARE(f.fontWeight(), bold ? int(QFont::Bold) : int(QFont::Normal));
+    QCOMPARE(f.fontItalic(), italic);
+    QCOMPARE(f.fontUnderline(), underline);
+}
+
+void tst_RtfReader::colour_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QColor>("colour"); // invalid: no foreground at all
+
+    QTest::newRow("no cf") << QByteArray("x") << QColor();
+    QTest::newRow("blue") << QByteArray("\\cf1 x") << QColor(0, 0, 255);
+    QTest::newRow("red") << QByteArray("\\cf2 x") << QColor(255, 0, 0);
+    QTest::newRow("automatic entry") << QByteArray("\\cf2 y\\cf0 x") << QColor();
+    QTest::newRow("out of range") << QByteArray("\\cf7 x") << QColor();
+    QTest::newRow("negative") << QByteArray("\\cf-1 x") << QColor();
+    QTest::newRow("group restores") << QByteArray("\\cf1{\\cf2 y}x") << QColor(0, 0, 255);
+    QTest::newRow("plain resets") << QByteArray("\\cf1\\plain x") << QColor();
+}
+
+void tst_RtfReader::colour()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QColor, colour);
+
+    const auto doc = rtf::read(lesson(body));
+    QVERIFY(doc);
+    const QTextCharFormat f = formatAt(*doc, allText(*doc).indexOf(u'x'));
+    QCOMPARE(f.hasProperty(QTextFormat::ForegroundBrush), colour.isValid());
+    if (colour.isValid())
+        QCOMPARE(f.foreground().color(), colour);
+}
+
+void tst_RtfReader::language_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<int>("lang"); // -1: no language property
+
+    QTest::newRow("deflang") << lesson("x") << 1049;
+    QTest::newRow("lang") << lesson("\\lang1033 x") << 1033;
+    QTest::newRow("plain back to deflang") << lesson("\\lang1033\\plain x") << 1049;
+    QTest::newRow("group restores") << lesson("\\lang1058{\\lang1033 y}x") << 1058;
+    QTest::newRow("none given") << QByteArray("{\\rtf1 x}") << -1;
+}
+
+void tst_RtfReader::language()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(int, lang);
+
+    const auto doc = rtf::read(rtf);
+    QVERIFY(doc);
+    const QTextCharFormat f = formatAt(*doc, allText(*doc).indexOf(u'x'));
+    QCOMPARE(f.hasProperty(rtf::LanguageProperty), lang >= 0);
+    if (lang >= 0)
+        QCOMPARE(f.intProperty(rtf::LanguageProperty), lang);
+}
+
+void tst_RtfReader::codePages_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+
+    auto withFont = [](const QByteArray &header, const QByteArray &font, const QByteArray &body) {
+        return "{\\rtf1\\ansi" + header + "{\\fonttbl{\\f0\\fnil " + font + " Face;}}" + body + "}";
+    };
+
+    QTest::newRow("204 cyrillic") << withFont("", "\\fcharset204", "\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2")
+                                  << QStringLiteral(u"Привет");
+    QTest::newRow("uppercase hex") << withFont("", "\\fcharset204", "\\'CF\\'F0\\'C8") << QStringLiteral(u"ПрИ");
+    QTest::newRow("0 western") << withFont("\\ansicpg1251", "\\fcharset0", "caf\\'e9 \\'80") << QStringLiteral(u"café €");
+    QTest::newRow("1 is ansicpg") << withFont("\\ansicpg1251", "\\fcharset1", "\\'e0\\'e1") << QStringLiteral(u"аб");
+    QTest::newRow("not given is ansicpg") << withFont("\\ansicpg1251", "", "\\'e0\\'e1") << QStringLiteral(u"аб");
+    QTest::newRow("no ansicpg is 1252") << withFont("", "", "\\'e0\\'e1") << QStringLiteral(u"àá");
+    QTest::newRow("2 symbol bullet") << withFont("\\ansicpg1251", "\\fcharset2", "\\'b7") << QStringLiteral(u"•");
+    QTest::newRow("2 symbol unknown is latin-1") << withFont("", "\\fcharset2", "\\'e9") << QStringLiteral(u"é");
+    QTest::newRow("238 central european") << withFont("", "\\fcharset238", "\\'9a\\'e8") << QStringLiteral(u"šč");
+    QTest::newRow("161 greek") << withFont("", "\\fcharset161", "\\'e1\\'e2") << QStringLiteral(u"αβ");
+    QTest::newRow("162 turkish") << withFont("", "\\fcharset162", "\\'fd\\'f0") << QStringLiteral(u"ığ");
+    QTest::newRow("186 baltic") << withFont("", "\\fcharset186", "\\'e0") << QStringLiteral(u"ą");
+    QTest::newRow("raw bytes") << withFont("", "\\fcharset204", "\xcf\xf0\xe8") << QStringLiteral(u"При");
+    QTest::newRow("raw and hex in one run") << withFont("", "\\fcharset204", "\xcf\\'f0\xe8") << QStringLiteral(u"При");
+    // A double-byte character split over two escapes only decodes as one run.
+    QTest::newRow("double-byte run") << withFont("\\ansicpg936", "", "\\'c4\\'e3\\'ba\\'c3") << QStringLiteral(u"你好");
+    QTest::newRow("font switch between bytes")
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset204 A;}{\\f1\\fcharset0 B;}}\\'e0\\f1\\'e0\\f0\\'e0}")
+        << QStringLiteral(u"аàа");
+}
+
+void tst_RtfReader::codePages()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+
+    const auto doc = rtf::read(rtf);
+    QVERIFY(doc);
+    QCOMPARE(allText(*doc), text);
+}
+
+void tst_RtfReader::unicode_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("fallback skipped") << QByteArray("\\u1055?\\u1088?") << QStringLiteral(u"Пр");
+    QTest::newRow("hex fallback skipped") << QByteArray("\\u8364\\'88x") << QStringLiteral(u"€x");
+    QTest::newRow("space is the delimiter") << QByteArray("\\u1055 ?x") << QStringLiteral(u"Пx");
+    QTest::newRow("negative") << QByteArray("\\u-255?") << QStringLiteral(u"！");
+    QTest::newRow("uc0") << QByteArray("\\uc0\\u1055 x") << QStringLiteral(u"Пx");
+    QTest::newRow("uc2") << QByteArray("\\uc2\\u1055\\'cf\\'cfx") << QStringLiteral(u"Пx");
+    QTest::newRow("uc2 raw fallback") << QByteArray("\\uc2\\u1055 ??x") << QStringLiteral(u"Пx");
+    QTest::newRow("uc inherited by inner groups") << QByteArray("\\uc0{\\u1055 x}") << QStringLiteral(u"Пx");
+    QTest::newRow("uc scoped to group") << QByteArray("{\\uc0\\u1055}\\u1088?x") << QStringLiteral(u"Прx");
+    QTest::newRow("group ends the fallback") << QByteArray("\\uc3\\u1055?{x}") << QStringLiteral(u"Пx");
+    QTest::newRow("formatting word ends the fallback") << QByteArray("\\u1055\\b x") << QStringLiteral(u"Пx");
+    QTest::newRow("escape counts as one") << QByteArray("\\u1055\\{x") << QStringLiteral(u"Пx");
+    QTest::newRow("surrogate pair") << QByteArray("\\uc0\\u-10179\\u-8704 x") << QStringLiteral(u"😀x");
+    QTest::newRow("symbol private use") << QByteArray("\\f1\\u-3913\\'b7") << QStringLiteral(u"•");
+}
+
+void tst_RtfReader::unicode()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, text);
+
+    const auto doc = rtf::read(lesson(body));
+    QVERIFY(doc);
+    QCOMPARE(allText(*doc), text);
+}
+
+void tst_RtfReader::paragraphs_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("blocks");
+
+    QTest::newRow("ends with par") << QByteArray("a\\par b\\par") << QStringList{"a", "b"};
+    QTest::newRow("text after last par") << QByteArray("a\\par b") << QStringList{"a", "b"};
+    QTest::newRow("trailing empty paragraph") << QByteArray("a\\par\\par") << QStringList{"a", ""};
+    QTest::newRow("only a mark") << QByteArray("\\par") << QStringList{""};
+    QTest::newRow("no mark") << QByteArray("a") << QStringList{"a"};
+    QTest::newRow("nothing") << QByteArray() << QStringList{""};
+    QTest::newRow("formatting after last par") << QByteArray("a\\par\\pard\\plain\\fs20 ") << QStringList{"a"};
+    QTest::newRow("line breaks are not text") << QByteArray("a\r\nb\rc\nd\\par\r\n") << QStringList{"abcd"};
+    QTest::newRow("backslash line break is par") << QByteArray("a\\\r\nb") << QStringList{"a", "b"};
+    QTest::newRow("par inside a group") << QByteArray("{a\\par}b") << QStringList{"a", "b"};
+    QTest::newRow("tab and line") << QByteArray("a\\tab b\\line c") << QStringList{u"a\tb\u2028c"_qs};
+    QTest::newRow("escaped literals") << QByteArray("\\\\ \\{\\}") << QStringList{"\\ {}"};
+    QTest::newRow("special spaces and dashes")
+        << QByteArray("a\\~b\\_c\\emdash\\endash\\lquote\\rquote\\ldblquote\\rdblquote\\bullet")
+        << QStringList{u"a\u00a0b\u2011c\u2014\u2013\u2018\u2019\u201c\u201d\u2022"_qs};
+}
+
+void tst_RtfReader::paragraphs()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, blocks);
+
+    const auto doc = rtf::read(lesson(body));
+    QVERIFY(doc);
+    QCOMPARE(blockTexts(*doc), blocks);
+}
+
+void tst_RtfReader::paragraphFormat_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<qreal>("leftMargin");
+    QTest::addColumn<qreal>("textIndent");
+
+    QTest::newRow("default") << QByteArray("x\\par") << int(Qt::AlignLeft) << 0.0 << 0.0;
+    QTest::newRow("qc") << QByteArray("\\qc x\\par") << int(Qt::AlignHCenter) << 0.0 << 0.0;
+    QTest::newRow("qr") << QByteArray("\\qr x\\par") << int(Qt::AlignRight) << 0.0 << 0.0;
+    QTest::newRow("qj") << QByteArray("\\qj x\\par") << int(Qt::AlignJustify) << 0.0 << 0.0;
+    QTest::newRow("ql") << QByteArray("\\qc\\ql x\\par") << int(Qt::AlignLeft) << 0.0 << 0.0;
+    QTest::newRow("indents") << QByteArray("\\li720\\fi360 x\\par") << int(Qt::AlignLeft) << 48.0 << 24.0;
+    QTest::newRow("hanging") << QByteArray("\\li200\\fi-200 x\\par") << int(Qt::AlignLeft) << 200 / 15.0
+                             << -200 / 15.0;
+    QTest::newRow("pard resets") << QByteArray("\\qc\\li720\\fi360\\pard x\\par") << int(Qt::AlignLeft) << 0.0 << 0.0;
+    QTest::newRow("taken at the mark") << QByteArray("x\\qr\\li300\\par") << int(Qt::AlignRight) << 20.0 << 0.0;
+    QTest::newRow("last paragraph without mark") << QByteArray("\\qc x") << int(Qt::AlignHCenter) << 0.0 << 0.0;
+}
+
+void tst_RtfReader::paragraphFormat()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, alignment);
+    QFETCH(qreal, leftMargin);
+    QFETCH(qreal, textIndent);
+
+    const auto doc = rtf::read(lesson(body));
+    QVERIFY(doc);
+    QCOMPARE(doc->blockCount(), 1);
+    const QTextBlockFormat f = doc->begin().blockFormat();
+    QCOMPARE(int(f.alignment()), alignment);
+    QCOMPARE(f.leftMargin(), leftMargin);
+    QCOMPARE(f.textIndent(), textIndent);
+}
+
+void tst_RtfReader::tabStops_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("position"); // in the first block
+    QTest::addColumn<qreal>("x");
+
+    // The first character after the bullet's tab starts at the left indent.
+    QTest::newRow("bullet in hanging indent") << QByteArray("{\\pntext\\f1\\'b7\\tab}\\li360\\fi-360 Item\\par") << 2
+                                              << 24.0;
+    QTest::newRow("wider hanging indent") << QByteArray("{\\pntext\\f1\\'b7\\tab}\\li600\\fi-600 Item\\par") << 2
+                                          << 40.0;
+    QTest::newRow("hanging indent from the margin") << QByteArray("\\li540\\fi-270 a\\tab b\\par") << 2 << 36.0;
+    QTest::newRow("default stops") << QByteArray("a\\tab b\\par") << 2 << 48.0;
+    QTest::newRow("deftab") << QByteArray("\\deftab360 a\\tab b\\par") << 2 << 24.0;
+}
+
+void tst_RtfReader::tabStops()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, position);
+    QFETCH(qreal, x);
+
+    const auto doc = rtf::read(lesson(body));
+    QVERIFY(doc);
+    const qreal actual = xInBlock(*doc, 0, position);
+    QVERIFY2(qAbs(actual - x) < TabTolerance, qPrintable(QStringLiteral("x = %1, expected %2").arg(actual).arg(x)));
+}
+
+void tst_RtfReader::emptyParagraphsKeepTheirMarkSize()
+{
+    const auto doc = rtf::read(lesson("\\fs32 big\\par\\par\\fs16\\par\\fs32 big\\par"));
+    QVERIFY(doc);
+    QCOMPARE(blockTexts(*doc), (QStringList{"big", "", "", "big"}));
+
+    const QTextBlock tall = doc->findBlockByNumber(1);
+    const QTextBlock small = doc->findBlockByNumber(2);
+    QCOMPARE(tall.charFormat().property(QTextFormat::FontPixelSize).toInt(), 21);
+    QCOMPARE(small.charFormat().property(QTextFormat::FontPixelSize).toInt(), 11);
+
+    doc->setTextWidth(400);
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    const qreal tallHeight = layout->blockBoundingRect(tall).height();
+    const qreal smallHeight = layout->blockBoundingRect(small).height();
+    QVERIFY2(smallHeight < tallHeight, qPrintable(QStringLiteral("%1 vs %2").arg(smallHeight).arg(tallHeight)));
+    // An empty paragraph is as tall as a line of text of the same size.
+    QCOMPARE(tallHeight, layout->blockBoundingRect(doc->findBlockByNumber(0)).height());
+}
+
+void tst_RtfReader::bulletParagraph()
+{
+    const auto doc = rtf::read(lesson("{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent200{\\pntxtb\\'b7}}"
+                                      "\\fi-200\\li200\\f3\\fs22 \\'f2\\'e5\\'ea\\'f1\\'f2\\par"));
+    QVERIFY(doc);
+    QCOMPARE(blockTexts(*doc), QStringList{u"•\tтекст"_qs});
+
+    // The bullet keeps the pntext group's font, the text its own.
+    QCOMPARE(formatAt(*doc, 0).fontFamilies().toStringList(), QStringList{"Symbol"});
+    QCOMPARE(formatAt(*doc, 0).property(QTextFormat::FontPixelSize).toInt(), 16);
+    QCOMPARE(formatAt(*doc, 2).fontFamilies().toStringList(), (QStringList{"Times New Roman Cyr", "Times New Roman"}));
+    QCOMPARE(formatAt(*doc, 2).property(QTextFormat::FontPixelSize).toInt(), 15);
+}
+
+void tst_RtfReader::ignoredInput_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("unknown word") << QByteArray("a\\foo b\\bar12 c") << u"abc"_qs;
+    QTest::newRow("unknown starred destination") << QByteArray("a{\\*\\foo hidden {nested} \\b x}b") << u"ab"_qs;
+    QTest::newRow("space after star") << QByteArray("a{\\* \\foo hidden}b") << u"ab"_qs;
+    QTest::newRow("starred known non-destination") << QByteArray("a{\\*\\b hidden}b") << u"ab"_qs;
+    QTest::newRow("pn destination") << QByteArray("a{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}b") << u"ab"_qs;
+    QTest::newRow("stylesheet") << QByteArray("a{\\stylesheet{\\s0 Normal;}}b") << u"ab"_qs;
+    QTest::newRow("info") << QByteArray("a{\\info{\\title T}{\\author A}}b") << u"ab"_qs;
+    QTest::newRow("field result shown") << QByteArray("{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}}") << u"link"_qs;
+    QTest::newRow("bin") << QByteArray("a\\bin6 {}\\\\}{b") << u"ab"_qs;
+    QTest::newRow("bin zero") << QByteArray("a\\bin0 b") << u"ab"_qs;
+    QTest::newRow("bin in skipped group") << QByteArray("a{\\*\\blob\\bin3 }}}}b") << u"ab"_qs;
+    QTest::newRow("bin as fallback") << QByteArray("\\u1055\\bin1 ?b") << u"Пb"_qs;
+    QTest::newRow("viewkind") << QByteArray("\\viewkind4 a") << u"a"_qs;
+    QTest::newRow("control characters") << QByteArray("a\\'00\\'0d\\'0a\\'1fb\x01") << u"ab"_qs;
+}
+
+void tst_RtfReader::ignoredInput()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, text);
+
+    const auto doc = rtf::read(lesson(body));
+    QVERIFY(doc);
+    QCOMPARE(allText(*doc), text);
+}
+
+void tst_RtfReader::lessonFixture()
+{
+    QFile file(QStringLiteral(FIXTURES_DIR "/rtf/lesson.rtf"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.endsWith(QByteArrayView("}\r\n\0", 4)));
+
+    const auto doc = rtf::read(bytes);
+    QVERIFY(doc);
+    QCOMPARE(blockTexts(*doc), (QStringList{u"Урок 1"_qs, u"Буквы а и о."_qs, u""_qs, u"•\tпервый"_qs,
+                                            u"•\tвторой"_qs, u"Конец."_qs}));
+
+    const QTextBlock title = doc->findBlockByNumber(0);
+    QCOMPARE(int(title.blockFormat().alignment()), int(Qt::AlignHCenter));
+    const QTextCharFormat titleFormat = formatAt(*doc, title.position());
+    QCOMPARE(titleFormat.fontWeight(), int(QFont::Bold));
+    QCOMPARE(titleFormat.property(QTextFormat::FontPixelSize).toInt(), 19);
+    QCOMPARE(titleFormat.fontFamilies().toStringList(), (QStringList{"Times New Roman Cyr", "Times New Roman"}));
+    QCOMPARE(titleFormat.intProperty(rtf::LanguageProperty), 1049);
+
+    const QTextBlock letters = doc->findBlockByNumber(1);
+    const int a = letters.position() + letters.text().indexOf(u'а');
+    QCOMPARE(formatAt(*doc, a).foreground().color(), QColor(0, 0, 255));
+    QCOMPARE(formatAt(*doc, a).fontWeight(), int(QFont::Normal));
+    QVERIFY(!formatAt(*doc, a + 1).hasProperty(QTextFormat::ForegroundBrush));
+    QCOMPARE(formatAt(*doc, letters.position() + letters.text().indexOf(u'о')).foreground().color(),
+             QColor(255, 0, 0));
+
+    QCOMPARE(doc->findBlockByNumber(2).charFormat().property(QTextFormat::FontPixelSize).toInt(), 11);
+
+    for (int n : {3, 4}) {
+        const QTextBlock item = doc->findBlockByNumber(n);
+        QCOMPARE(item.blockFormat().leftMargin(), 200 / 15.0);
+        QCOMPARE(item.blockFormat().textIndent(), -200 / 15.0);
+        QVERIFY(qAbs(xInBlock(*doc, n, 2) - item.blockFormat().leftMargin()) < TabTolerance);
+    }
+
+    const QTextBlock end = doc->findBlockByNumber(5);
+    QCOMPARE(int(end.blockFormat().alignment()), int(Qt::AlignJustify));
+    QCOMPARE(end.blockFormat().leftMargin(), 0.0);
+    QCOMPARE(end.blockFormat().textIndent(), 0.0);
+}
+
+void tst_RtfReader::malformed_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text"); // null: only reading without a crash matters
+
+    const QByteArray head("{\\rtf1\\ansi ");
+
+    QTest::newRow("deep nesting, closed")
+        << head + QByteArray("{").repeated(100000) + "x" + QByteArray("}").repeated(100000) + "y}" << u"xy"_qs;
+    QTest::newRow("deep nesting, unclosed") << head + QByteArray("{").repeated(100000) + "x" << u"x"_qs;
+    QTest::newRow("deep groups keep counting") << head + QByteArray("{").repeated(2000) + "x" + QByteArray("}").repeated(2000) + "y}z"
+                                               << u"xy"_qs;
+    QTest::newRow("formatting below the depth limit")
+        << head + QByteArray("{").repeated(1023) + "\\b " + QByteArray("{").repeated(10) + "x" + QByteArray("}").repeated(1033) + "y}" << u"xy"_qs;
+    QTest::newRow("unterminated groups") << head + "{\\b a{\\i b" << u"ab"_qs;
+    QTest::newRow("unterminated font table") << head + "{\\fonttbl{\\f0 Arial" << u""_qs;
+    QTest::newRow("text after the closing brace") << head + "a}b{\\par c}" << u"a"_qs;
+    QTest::newRow("stray brace ends the document") << head + "a}}b" << u"a"_qs;
+    QTest::newRow("only the signature") << QByteArray("{\\rtf") << u""_qs;
+    QTest::newRow("huge numbers")
+        << head + "\\fs99999999999999999999 a\\li-99999999999\\fi99999999999 b\\cf4294967296 c\\f-2147483649 d"
+               "\\uc99999999999\\u1055 ?e}"
+        << QString();
+    QTest::newRow("zero and negative size") << head + "\\fs0 a\\fs-20 b}" << u"ab"_qs;
+    QTest::newRow("1000-letter word") << head + "a\\" + QByteArray("x").repeated(1000) + " b}" << u"ab"_qs;
+    QTest::newRow("1000-letter word with number") << head + "a\\" + QByteArray("k").repeated(1000) + "123 b}" << u"ab"_qs;
+    QTest::newRow("long digit run") << head + "a\\b" + QByteArray("9").repeated(1000) + " b}" << u"ab"_qs;
+    QTest::newRow("backslash at end") << head + "a\\" << u"a"_qs;
+    QTest::newRow("quote at end") << head + "a\\'" << u"a"_qs;
+    QTest::newRow("one hex digit at end") << head + "a\\'4" << u"a"_qs;
+    QTest::newRow("bad hex digits") << head + "a\\'zzb}" << u"azzb"_qs;
+    QTest::newRow("many bad escapes") << head + QByteArray("\\'").repeated(100000) + "x}" << u"x"_qs;
+    QTest::newRow("u out of range") << head + "\\u99999 ?\\u-99999 ?x}" << u"\ufffd\ufffdx"_qs;
+    QTest::newRow("u without number") << head + "\\u ?x}" << u"?x"_qs;
+    QTest::newRow("lone surrogate") << head + "\\uc0\\u-10179 x}" << u"\ufffdx"_qs;
+    QTest::newRow("bin longer than the input") << head + "a\\bin999999999999 bcd}" << u"a"_qs;
+    QTest::newRow("bin negative") << head + "a\\bin-5 b}" << u"ab"_qs;
+    QTest::newRow("bin without number") << head + "a\\bin b}" << u"ab"_qs;
+    QTest::newRow("fallback at end") << head + "\\uc5\\u1055" << u"П"_qs;
+    QTest::newRow("huge font table")
+        << head + "{\\fonttbl" + QByteArray("\\f1 A;").repeated(10000) + QByteArray("{\\f2 B;}").repeated(10000) + "}\\f1 x}" << u"x"_qs;
+    QTest::newRow("huge colour table") << head + "{\\colortbl" + QByteArray(";").repeated(10000) + "}\\cf9999 x}" << u"x"_qs;
+    QTest::newRow("table words in the body") << head + "a\\red255\\fcharset204\\falt b}" << u"ab"_qs;
+    QTest::newRow("destination in the outer group") << head + "a\\stylesheet b}" << u"ab"_qs;
+    QTest::newRow("nul bytes") << QByteArray("{\\rtf1 a\0b}", 11) << u"ab"_qs;
+}
+
+void tst_RtfReader::malformed()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+
+    const auto doc = rtf::read(rtf);
+    QVERIFY(doc);
+    if (!text.isNull())
+        QCOMPARE(allText(*doc), text);
+    // The document must also be usable.
+    doc->setTextWidth(300);
+    QVERIFY(doc->documentLayout()->documentSize().height() >= 0);
+}
+
+QTEST_MAIN(tst_RtfReader)
+#include "tst_rtfreader.moc"
