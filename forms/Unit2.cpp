@@ -1,5 +1,7 @@
 #include "forms/Unit2.h"
 
+#include "forms/Unit3.h"
+#include "forms/quizframe.h"
 #include "toolkit/application.h"
 
 bool Unit2::ExitOnClose = true;
@@ -16,4 +18,27 @@ void TForm2::FormClose(TObject *, TCloseAction &)
 {
     if (Unit2::ExitOnClose)
         Application->Terminate();
+}
+
+void TForm2::Button1Click(TObject *)
+{
+    Quiz::gradeCheckBoxes(
+        {
+            {CheckBox1, false},
+            {CheckBox2, true},
+            {CheckBox3, true},
+            {CheckBox4, false},
+            {CheckBox5, true},
+            {CheckBox6, false},
+            {CheckBox7, true},
+            {CheckBox8, false},
+            {CheckBox9, false},
+            {CheckBox10, true},
+            {CheckBox11, false},
+            {CheckBox12, false},
+            {CheckBox13, true},
+            {CheckBox14, false},
+            {CheckBox15, true},
+        },
+        Unit2::ExitOnClose, this, Form3);
 }

@@ -1,5 +1,7 @@
 #include "forms/Unit3.h"
 
+#include "forms/Unit5.h"
+#include "forms/quizframe.h"
 #include "toolkit/application.h"
 
 bool Unit3::ExitOnClose = true;
@@ -16,4 +18,30 @@ void TForm3::FormClose(TObject *, TCloseAction &)
 {
     if (Unit3::ExitOnClose)
         Application->Terminate();
+}
+
+void TForm3::Button1Click(TObject *)
+{
+    Quiz::gradeCheckBoxes(
+        {
+            {CheckBox1, true},
+            {CheckBox2, true},
+            {CheckBox3, false},
+            {CheckBox4, true},
+            {CheckBox9, true},
+            {CheckBox5, true},
+            {CheckBox6, false},
+            {CheckBox7, false},
+            {CheckBox8, true},
+            {CheckBox10, true},
+            {CheckBox11, false},
+            {CheckBox12, true},
+            {CheckBox13, false},
+            {CheckBox14, false},
+            {CheckBox15, true},
+            {CheckBox16, false},
+            {CheckBox17, false},
+            {CheckBox18, true},
+        },
+        Unit3::ExitOnClose, this, Form4);
 }

@@ -1,5 +1,7 @@
 #include "forms/Unit5.h"
 
+#include "forms/Unit6.h"
+#include "forms/quizframe.h"
 #include "toolkit/application.h"
 
 bool Unit5::ExitOnClose = true;
@@ -16,4 +18,24 @@ void TForm4::FormClose(TObject *, TCloseAction &)
 {
     if (Unit5::ExitOnClose)
         Application->Terminate();
+}
+
+void TForm4::Button1Click(TObject *)
+{
+    Quiz::gradeCheckBoxes(
+        {
+            {CheckBox1, false},
+            {CheckBox2, false},
+            {CheckBox3, true},
+            {CheckBox4, true},
+            {CheckBox9, true},
+            {CheckBox5, false},
+            {CheckBox6, false},
+            {CheckBox7, true},
+            {CheckBox8, false},
+            {CheckBox10, true},
+            {CheckBox16, false},
+            {CheckBox17, true},
+        },
+        Unit5::ExitOnClose, this, Form5);
 }

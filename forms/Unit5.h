@@ -17,6 +17,7 @@ public:
     explicit TForm4(QWidget *parent = nullptr);
 
 public slots:
+    void Button1Click(TObject *Sender);
     void FormClose(TObject *Sender, TCloseAction &Action);
 };
 

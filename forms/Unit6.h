@@ -11,6 +11,8 @@ public:
     explicit TForm5(QWidget *parent = nullptr);
 
 public slots:
+    void Button1Click(TObject *Sender);
+    void Button2Click(TObject *Sender);
     void FormClose(TObject *Sender, TCloseAction &Action);
 };
 

@@ -1,0 +1,847 @@
+#include "lessonrun.h"
+
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
+#include "forms/Unit5.h"
+#include "forms/Unit6.h"
+#include "forms/Unit9.h"
+#include "toolkit/application.h"
+
+#include <QAbstractItemView>
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QWindow>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString acceptance = u"Молодец. Вы справились с заданием."_s;
+const QString retry = u"Подумайте еше."_s;
+const QString goodbye = u"Программа закончена. До свидания."_s;
+
+QString sp(int n)
+{
+    return QString(n, u' ');
+}
+
+// A check box of a quiz window as the pupil meets it, with its required state.
+struct Box {
+    const char *name;
+    QString caption;
+    QRect place;
+    bool checked;
+};
+
+// Each table is in tab order.
+const QList<Box> form2Boxes = {
+    {"CheckBox1", u"1$"_s, {32, 208, 97, 17}, false},
+    {"CheckBox2", u"D$"_s, {32, 240, 97, 17}, true},
+    {"CheckBox3", u"mS$"_s, {32, 272, 97, 17}, true},
+    {"CheckBox4", u"Я$"_s, {32, 304, 97, 17}, false},
+    {"CheckBox5", u"HJ$"_s, {176, 208, 97, 17}, true},
+    {"CheckBox6", u"AS"_s, {176, 240, 97, 17}, false},
+    {"CheckBox7", u"N$"_s, {176, 272, 97, 17}, true},
+    {"CheckBox8", u"WЩ$"_s, {176, 304, 97, 17}, false},
+    {"CheckBox9", u"F#$"_s, {32, 336, 97, 17}, false},
+    {"CheckBox10", u"Q23Ez$"_s, {176, 336, 97, 17}, true},
+    {"CheckBox11", u"ZS"_s, {328, 208, 97, 17}, false},
+    {"CheckBox12", u"YU$$"_s, {328, 240, 97, 17}, false},
+    {"CheckBox13", u"L$"_s, {328, 272, 97, 17}, true},
+    {"CheckBox14", u"F+$"_s, {328, 304, 97, 17}, false},
+    {"CheckBox15", u"Vv$"_s, {328, 336, 97, 17}, true},
+};
+const QList<Box> form3Boxes = {
+    {"CheckBox1", u"\"ЭВМ\""_s, {32, 168, 97, 17}, true},
+    {"CheckBox2", u"\"45_9\""_s, {32, 200, 97, 17}, true},
+    {"CheckBox3", u"INTEL"_s, {32, 232, 97, 17}, false},
+    {"CheckBox4", u"\"A$\""_s, {32, 264, 97, 17}, true},
+    {"CheckBox9", u"\""_s + sp(6) + u"\""_s, {32, 296, 97, 17}, true},
+    {"CheckBox5", u"\"\""_s, {176, 168, 97, 17}, true},
+    {"CheckBox6", u"\"БИТ\"-8"_s + sp(1), {176, 200, 97, 17}, false},
+    {"CheckBox7", u"SQR(100)"_s, {176, 232, 97, 17}, false},
+    {"CheckBox8", u"\"ИНФОР"_s + sp(2) + u"МАТИКА\""_s, {176, 264, 137, 17}, true},
+    {"CheckBox10", u"\"ABS(-9)\""_s, {176, 296, 97, 17}, true},
+    {"CheckBox11", u"$PAINT$"_s, {328, 168, 97, 17}, false},
+    {"CheckBox12", u"\"YU$$\""_s, {328, 200, 97, 17}, true},
+    {"CheckBox13", u"\"WORD"_s, {328, 232, 97, 17}, false},
+    {"CheckBox14", u"LEFT$(A$,3)"_s, {328, 264, 97, 17}, false},
+    {"CheckBox15", u"\"C++\""_s, {328, 296, 97, 17}, true},
+    {"CheckBox16", u"2334"_s, {32, 328, 97, 17}, false},
+    {"CheckBox17", u"\"\"BYTE\""_s, {176, 328, 97, 17}, false},
+    {"CheckBox18", u"\"1 0 1\""_s, {328, 328, 97, 17}, true},
+};
+const QList<Box> form4Boxes = {
+    {"CheckBox1", u"\"BA\"+\"IC\""_s + sp(23) + u"(\"BASIC\")"_s, {32, 168, 201, 17}, false},
+    {"CheckBox2", u"\"PAS\"+CAL"_s + sp(19) + u"(\"PASCAL\")"_s, {32, 200, 201, 17}, false},
+    {"CheckBox3", u"\"ПР\"+\"ИНТЕР\""_s + sp(11) + u"(\"ПРИНТЕР\")"_s, {32, 232, 209, 17}, true},
+    {"CheckBox4", u"\"\" +\"Код\""_s + sp(25) + u"(\"Код\")"_s, {32, 264, 209, 17}, true},
+    {"CheckBox9", u"\"РУ\"+\"СИ\"+\"Ч\""_s + sp(12) + u"(\"РУСИЧ\")"_s, {32, 296, 209, 17}, true},
+    {"CheckBox5", u"\"NO\"-\"RTON\""_s + sp(11) + u"(\"NORTON\")"_s, {256, 168, 193, 17}, false},
+    {"CheckBox6", u"\"19\"+\"46\""_s + sp(24) + u"(65)"_s, {256, 200, 193, 17}, false},
+    {"CheckBox7", u"\"М\"+\"ЫШЬ\""_s + sp(16) + u"(\"МЫШЬ\")"_s, {256, 232, 193, 17}, true},
+    {"CheckBox8", u"\"МОНИТ+ОР\""_s + sp(10) + u"(\"МОНИТОР\")"_s, {256, 264, 193, 17}, false},
+    {"CheckBox10", u"\"8\"+\"16\""_s + sp(25) + u"(\"816\")"_s, {256, 296, 193, 17}, true},
+    {"CheckBox16", u"\"МОД\"+\"дем\""_s + sp(14) + u"(\"МОДЕМ\")"_s, {32, 328, 209, 17}, false},
+    {"CheckBox17", u"\"БИТ\"+\"+\"+\"8\""_s + sp(11) + u"(\"БИТ+8\")"_s, {256, 328, 193, 17}, true},
+};
+
+struct Quiz {
+    QString form;
+    QString next;
+    QString title;
+    int bevel1Height;
+    QList<Box> boxes;
+};
+
+const QList<Quiz> checkBoxQuizzes = {
+    {u"Form2"_s, u"Form3"_s, u"Имя символьной переменной"_s, 161, form2Boxes},
+    {u"Form3"_s, u"Form4"_s, u"Значение символьной переменной"_s, 121, form3Boxes},
+    {u"Form4"_s, u"Form5"_s, u"Операция соединения строк"_s, 113, form4Boxes},
+};
+
+const Quiz &quiz(const QString &form)
+{
+    for (const Quiz &q : checkBoxQuizzes) {
+        if (q.form == form)
+            return q;
+    }
+    qFatal("no quiz window %s", qPrintable(form));
+}
+
+QStringList keyOf(const QString &form)
+{
+    QStringList names;
+    for (const Box &b : quiz(form).boxes) {
+        if (b.checked)
+            names << QString::fromLatin1(b.name);
+    }
+    return names;
+}
+
+TForm *form(const QString &name)
+{
+    for (TForm *f : Application->Forms()) {
+        if (f->objectName() == name)
+            return f;
+    }
+    return nullptr;
+}
+
+template<class T>
+T *control(const QWidget *window, const QString &name)
+{
+    return window->findChild<T *>(name);
+}
+
+template<class T>
+T *control(const QWidget *window, const char *name)
+{
+    return control<T>(window, QString::fromLatin1(name));
+}
+
+// Stops the calling test function when a helper has failed.
+#define CHECKED(call) \
+    do { \
+        call; \
+        if (QTest::currentTestFailed()) \
+            return; \
+    } while (false)
+
+void clickBox(QCheckBox *box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
+}
+
+// Clicks each named box once.
+void mark(TForm *window, const QStringList &names)
+{
+    for (const QString &name : names) {
+        auto box = control<TCheckBox>(window, name);
+        QVERIFY2(box, qPrintable(name));
+        const bool before = box->Checked();
+        clickBox(box);
+        QCOMPARE(box->Checked(), !before);
+    }
+}
+
+// Clicks every box that is not in its required state.
+void correct(TForm *window, const QList<Box> &boxes)
+{
+    for (const Box &b : boxes) {
+        auto box = control<TCheckBox>(window, b.name);
+        QVERIFY2(box, b.name);
+        if (box->Checked() != b.checked)
+            clickBox(box);
+        QCOMPARE(box->Checked(), b.checked);
+    }
+}
+
+void pressNext(TForm *window)
+{
+    auto next = control<TButton>(window, "Button1");
+    QVERIFY(next);
+    QTest::mouseClick(next, Qt::LeftButton);
+}
+
+// What the window system does for the title bar's close button.
+void closeByTitleBar(QWidget *window)
+{
+    QVERIFY(window->windowHandle());
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window->windowHandle(), &close);
+}
+
+// Picks word in a list as the pupil does: opens its popup, points at the
+// item, clicks it.
+void choose(QComboBox *list, const QString &word)
+{
+    const int row = list->findText(word);
+    QVERIFY2(row >= 0, qPrintable(word));
+    QTest::mouseClick(list, Qt::LeftButton);
+    QAbstractItemView *view = list->view();
+    QTRY_VERIFY(view->isVisible());
+    const QRect item = view->visualRect(list->model()->index(row, 0));
+    // Away from the opening click, so the popup takes the release as a choice.
+    const QPoint at = item.topLeft() + QPoint(3, item.height() / 2);
+    QTest::mouseMove(view->viewport(), at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(list->currentText(), word);
+}
+
+void pressCodes()
+{
+    QTest::mouseClick(Form5->Button2, Qt::LeftButton);
+}
+
+// Takes the program from the intro to the quiz window target, passing every
+// window before it with its right answers. Needs a MessageAnswerer.
+void reach(const QString &target)
+{
+    QTest::mouseClick(Form1->RTFLabel1, Qt::LeftButton);
+    QTRY_VERIFY(Form2->isVisible());
+    for (const Quiz &q : checkBoxQuizzes) {
+        if (q.form == target)
+            return;
+        TForm *window = form(q.form);
+        CHECKED(correct(window, q.boxes));
+        CHECKED(pressNext(window));
+        QTRY_VERIFY(form(q.next)->isVisible());
+        QVERIFY(!window->isVisible());
+    }
+    QCOMPARE(target, u"Form5"_s);
+}
+
+bool exitOnCloseOf(const QString &form)
+{
+    if (form == u"Form2")
+        return Unit2::ExitOnClose;
+    if (form == u"Form3")
+        return Unit3::ExitOnClose;
+    return Unit5::ExitOnClose;
+}
+
+// The comparison quiz: an answer list with the label beside it.
+struct Comparison {
+    const char *list;
+    const char *label;
+    QPoint listAt;
+    QPoint labelAt;
+    QString caption;
+    QString word;
+};
+
+// In grading order, which is also the tab order.
+const QList<Comparison> comparisons = {
+    {"ComboBox1", "Label1", {120, 200}, {15, 203}, u"\"A\"<\"Z\""_s, u"ИСТИНА"_s},
+    {"ComboBox2", "Label2", {352, 200}, {223, 203}, u"\"AAA\">\"D\""_s, u"ЛОЖЬ"_s},
+    {"ComboBox3", "Label3", {352, 232}, {223, 235}, u"\"HHJ\"<=\"HHJZ\""_s, u"ИСТИНА"_s},
+    {"ComboBox4", "Label4", {352, 264}, {223, 267}, u"\"BBA\"=\"BB\""_s, u"ЛОЖЬ"_s},
+    {"ComboBox5", "Label5", {352, 296}, {223, 299}, u"\"FGTA\">\"WNZ\""_s, u"ЛОЖЬ"_s},
+    {"ComboBox6", "Label6", {352, 328}, {223, 331}, u"\"XXX\"=\"X\""_s, u"ЛОЖЬ"_s},
+    {"ComboBox7", "Label7", {120, 232}, {15, 235}, u"\"ASD\"<\"ABC\""_s, u"ЛОЖЬ"_s},
+    {"ComboBox8", "Label9", {120, 264}, {15, 267}, u"\"DV\"<>\"DV\""_s, u"ЛОЖЬ"_s},
+    {"ComboBox9", "Label10", {120, 296}, {15, 299}, u"\"FFA\">=\"FFE\""_s, u"ЛОЖЬ"_s},
+    {"ComboBox10", "Label11", {120, 328}, {15, 331}, u"\"FGV\"=\"FGV\""_s, u"ИСТИНА"_s},
+};
+
+using Answers = QList<std::pair<QString, QString>>;
+
+Answers rightAnswers()
+{
+    Answers answers;
+    for (const Comparison &c : comparisons)
+        answers.append({QString::fromLatin1(c.list), c.word});
+    return answers;
+}
+
+void answer(const Answers &answers)
+{
+    for (const auto &[name, word] : answers) {
+        auto list = control<TComboBox>(Form5, name);
+        QVERIFY2(list, qPrintable(name));
+        if (list->Text() != word)
+            CHECKED(choose(list, word));
+        QCOMPARE(list->Text(), word);
+    }
+}
+
+QStringList listTexts()
+{
+    QStringList texts;
+    for (const Comparison &c : comparisons)
+        texts << control<TComboBox>(Form5, c.list)->Text();
+    return texts;
+}
+
+// What the pupil could see when each message box came up.
+class MessageWitness : public QObject
+{
+public:
+    struct Sighting {
+        QString text;
+        QStringList visible;
+        bool terminated;
+    };
+
+    MessageWitness() { qApp->installEventFilter(this); }
+    ~MessageWitness() override { qApp->removeEventFilter(this); }
+
+    QList<Sighting> sightings;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto box = qobject_cast<QMessageBox *>(watched))
+                sightings.append({box->text(), visibleForms(), Application->Terminated()});
+        }
+        return false;
+    }
+};
+
+// The pixels of the label's top row that have the colour of the lowered
+// frame's upper line.
+int frameLinePixelsOver(QWidget *label, TBevel *frame)
+{
+    const QImage client = label->parentWidget()->grab().toImage();
+    const QRgb line = frame->palette().color(QPalette::Dark).rgb();
+    int count = 0;
+    for (int x = label->x(); x < label->x() + label->width(); ++x) {
+        if (client.pixel(x, label->y()) == line)
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+class tst_Quizzes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void checkBoxWindow_data();
+    void checkBoxWindow();
+    void comparisonWindow();
+    void codeTableWindow();
+    void promptAndFrame_data();
+    void promptAndFrame();
+
+    void checkBoxGrading_data();
+    void checkBoxGrading();
+    void comparisonGrading_data();
+    void comparisonGrading();
+    void closingEndsProgram_data();
+    void closingEndsProgram();
+    void codeTable();
+    void wholeLesson();
+};
+
+void tst_Quizzes::init()
+{
+    // Any warning fails, except the offscreen platform's notes on what it
+    // cannot do for Qt's own popups (a list's popup raises itself).
+    QTest::failOnWarning(QRegularExpression(u"^(?!This plugin does not support )"_s));
+}
+
+void tst_Quizzes::checkBoxWindow_data()
+{
+    QTest::addColumn<QString>("form");
+    for (const Quiz &q : checkBoxQuizzes)
+        QTest::newRow(qPrintable(q.form)) << q.form;
+}
+
+void tst_Quizzes::checkBoxWindow()
+{
+    QFETCH(QString, form);
+    const Quiz &q = quiz(form);
+    const LessonRun run = runLesson([&] {
+        TForm *window = ::form(form);
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), q.title);
+        QVERIFY(!window->isVisible());
+
+        // The frame, from the height of the raised box around the lesson.
+        const int top4 = 8 + q.bevel1Height + 7;
+        const struct {
+            const char *name;
+            const char *className;
+            QRect place;
+        } frame[] = {
+            {"Bevel1", "TBevel", {8, 8, 481, q.bevel1Height}},
+            {"RTFLabel1", "TRTFLabel", {16, 16, 465, q.bevel1Height - 16}},
+            {"Bevel4", "TBevel", {9, top4, 448, 369 - top4}},
+            {"Button1", "TButton", {464, top4 + 8, 25, 369 - top4 - 16}},
+        };
+        for (const auto &c : frame) {
+            QWidget *w = control<QWidget>(window, c.name);
+            QVERIFY2(w, c.name);
+            QCOMPARE(w->metaObject()->className(), c.className);
+            QCOMPARE(w->geometry(), c.place);
+        }
+        QCOMPARE(control<TBevel>(window, "Bevel1")->BevelStyle(), TBevel::bsRaised);
+        QCOMPARE(control<TBevel>(window, "Bevel4")->BevelStyle(), TBevel::bsLowered);
+        QVERIFY(control<TRTFLabel>(window, "RTFLabel1")->document());
+
+        auto prompt = control<QWidget>(window, "Label8");
+        QCOMPARE(prompt->metaObject()->className(), "TLabel");
+        QCOMPARE(static_cast<TLabel *>(prompt)->Caption(), u"Отметьте правильные варианты"_s);
+        QCOMPARE(prompt->pos(), QPoint(16, top4));
+        QCOMPARE(prompt->height(), 16);
+        QCOMPARE(prompt->font().pixelSize(), 13);
+        QCOMPARE(prompt->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+
+        auto next = control<TButton>(window, "Button1");
+        QCOMPARE(next->text(), u">"_s);
+        QCOMPARE(next->font().pixelSize(), 19);
+        QVERIFY(next->font().bold());
+        QCOMPARE(next->toolTip(), u"Дальше"_s);
+
+        // Every box of the window is in the key, in this order of tabbing.
+        QCOMPARE(window->findChildren<QCheckBox *>().size(), q.boxes.size());
+        QWidget *previous = next;
+        for (const Box &b : q.boxes) {
+            QWidget *w = control<QWidget>(window, b.name);
+            QVERIFY2(w, b.name);
+            QCOMPARE(w->metaObject()->className(), "TCheckBox");
+            auto box = static_cast<TCheckBox *>(w);
+            QCOMPARE(box->Caption(), b.caption);
+            QCOMPARE(box->geometry(), b.place);
+            QVERIFY(!box->Checked());
+            QVERIFY(!box->isTristate());
+            QCOMPARE(previous->nextInFocusChain(), w);
+            previous = w;
+        }
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(run.exitCode, 0);
+}
+
+void tst_Quizzes::comparisonWindow()
+{
+    const LessonRun run = runLesson([] {
+        QCOMPARE(Form5->metaObject()->className(), "TForm5");
+        QCOMPARE(Form5->windowTitle(), u"Сравнение символьных величин"_s);
+        QCOMPARE(Form5->Label8->metaObject()->className(), "TLabel");
+        QCOMPARE(Form5->Label8->Caption(), u"Укажите правильные ответы"_s);
+        QCOMPARE(Form5->Label8->pos(), QPoint(16, 176));
+        QCOMPARE(Form5->Bevel1->geometry(), QRect(8, 8, 481, 161));
+        QCOMPARE(Form5->Bevel4->geometry(), QRect(9, 176, 448, 193));
+        QCOMPARE(Form5->RTFLabel1->geometry(), QRect(16, 16, 465, 145));
+        QCOMPARE(Form5->Button1->geometry(), QRect(464, 184, 25, 177));
+        QCOMPARE(Form5->Button1->toolTip(), u"Дальше"_s);
+
+        QCOMPARE(Form5->Button2->metaObject()->className(), "TButton");
+        QCOMPARE(Form5->Button2->text(), u"Коды"_s);
+        QCOMPARE(Form5->Button2->geometry(), QRect(400, 128, 75, 25));
+        QVERIFY(Form5->Button2->toolTip().isEmpty());
+        // Drawn over the corner of the lesson panel.
+        QCOMPARE(Form5->centralWidget()->childAt(Form5->Button2->geometry().center()), Form5->Button2);
+
+        QCOMPARE(Form5->findChildren<QComboBox *>().size(), comparisons.size());
+        QWidget *previous = Form5->Button2;
+        QCOMPARE(Form5->Button1->nextInFocusChain(), Form5->Button2);
+        for (const Comparison &c : comparisons) {
+            QWidget *w = control<QWidget>(Form5, c.list);
+            QVERIFY2(w, c.list);
+            QCOMPARE(w->metaObject()->className(), "TComboBox");
+            auto list = static_cast<TComboBox *>(w);
+            QCOMPARE(list->geometry(), QRect(c.listAt, QSize(81, 21)));
+            QCOMPARE(list->count(), 2);
+            QCOMPARE(list->itemText(0), u"ИСТИНА"_s);
+            QCOMPARE(list->itemText(1), u"ЛОЖЬ"_s);
+            QVERIFY(!list->isEditable());
+            QCOMPARE(list->currentIndex(), -1);
+            QVERIFY(list->Text().isEmpty());
+            QCOMPARE(previous->nextInFocusChain(), w);
+            previous = w;
+
+            QWidget *l = control<QWidget>(Form5, c.label);
+            QVERIFY2(l, c.label);
+            QCOMPARE(l->metaObject()->className(), "TLabel");
+            auto label = static_cast<TLabel *>(l);
+            QCOMPARE(label->Caption(), c.caption);
+            QCOMPARE(label->pos(), c.labelAt);
+            QCOMPARE(label->y(), list->y() + 3);
+            QCOMPARE(label->height(), 16);
+            QCOMPARE(label->font().pixelSize(), 13);
+            QCOMPARE(label->buddy(), list);
+        }
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(run.exitCode, 0);
+}
+
+void tst_Quizzes::codeTableWindow()
+{
+    const LessonRun run = runLesson([] {
+        QCOMPARE(Form9->metaObject()->className(), "TForm9");
+        QCOMPARE(Form9->windowTitle(), u"Коды  символов"_s);
+        QCOMPARE(Form9->centralWidget()->size(), QSize(146, 213));
+        // The four columns run 4 pixels past the client area and are cut off there.
+        const QRect places[] = {
+            {0, 0, 145, 17}, {8, 24, 17, 193}, {40, 24, 25, 193}, {80, 24, 17, 193}, {112, 24, 33, 193},
+        };
+        const QList<QWidget *> children = Form9->centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(children.size(), 5);
+        for (int i = 0; i < 5; ++i) {
+            const QString name = u"RTFLabel%1"_s.arg(i + 1);
+            QWidget *w = control<QWidget>(Form9, name);
+            QVERIFY2(w, qPrintable(name));
+            QCOMPARE(w->metaObject()->className(), "TRTFLabel");
+            QCOMPARE(w->geometry(), places[i]);
+            QVERIFY(w->toolTip().isEmpty());
+            QVERIFY(static_cast<TRTFLabel *>(w)->document());
+            QVERIFY(!static_cast<TRTFLabel *>(w)->OnClick);
+        }
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(run.exitCode, 0);
+}
+
+void tst_Quizzes::promptAndFrame_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<bool>("lineOverPrompt");
+    QTest::newRow("Form2: frame created after the prompt") << u"Form2"_s << true;
+    QTest::newRow("Form3: the prompt covers the frame") << u"Form3"_s << false;
+    QTest::newRow("Form4: the prompt covers the frame") << u"Form4"_s << false;
+    QTest::newRow("Form5: the prompt covers the frame") << u"Form5"_s << false;
+}
+
+void tst_Quizzes::promptAndFrame()
+{
+    QFETCH(QString, form);
+    QFETCH(bool, lineOverPrompt);
+    const LessonRun run = runLesson([&] {
+        MessageAnswerer answerer;
+        CHECKED(reach(form));
+        TForm *window = ::form(form);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto prompt = control<TLabel>(window, "Label8");
+        auto frame = control<TBevel>(window, "Bevel4");
+        QCOMPARE(prompt->y(), frame->y());
+        const int crossed = frameLinePixelsOver(prompt, frame);
+        QCOMPARE(crossed, lineOverPrompt ? prompt->width() : 0);
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(run.exitCode, 0);
+}
+
+void tst_Quizzes::checkBoxGrading_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("marked");
+    QTest::addColumn<bool>("accepted");
+
+    auto plus = [](const QString &form, const char *box) { return keyOf(form) << QString::fromLatin1(box); };
+    auto minus = [](const QString &form, const char *box) {
+        QStringList key = keyOf(form);
+        key.removeOne(QString::fromLatin1(box));
+        return key;
+    };
+    for (const Quiz &q : checkBoxQuizzes) {
+        QTest::addRow("%s: all clear", qPrintable(q.form)) << q.form << QStringList() << false;
+        QTest::addRow("%s: the key", qPrintable(q.form)) << q.form << keyOf(q.form) << true;
+    }
+    QTest::newRow("Form2: key plus YU$$") << u"Form2"_s << plus(u"Form2"_s, "CheckBox12") << false;
+    QTest::newRow("Form2: key without Q23Ez$") << u"Form2"_s << minus(u"Form2"_s, "CheckBox10") << false;
+    QTest::newRow("Form3: key plus two quotes at the start") << u"Form3"_s << plus(u"Form3"_s, "CheckBox17") << false;
+    QTest::newRow("Form3: key without six spaces in quotes") << u"Form3"_s << minus(u"Form3"_s, "CheckBox9") << false;
+    QTest::newRow("Form3: key without two quotes alone") << u"Form3"_s << minus(u"Form3"_s, "CheckBox5") << false;
+    QTest::newRow("Form4: key plus МОДЕМ") << u"Form4"_s << plus(u"Form4"_s, "CheckBox16") << false;
+    QTest::newRow("Form4: key without the empty quotes") << u"Form4"_s << minus(u"Form4"_s, "CheckBox4") << false;
+}
+
+void tst_Quizzes::checkBoxGrading()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, marked);
+    QFETCH(bool, accepted);
+    const Quiz &q = quiz(form);
+    QStringList expectedTexts;
+    const LessonRun run = runLesson([&] {
+        MessageAnswerer answerer;
+        MessageWitness witness;
+        CHECKED(reach(form));
+        TForm *window = ::form(form);
+        TForm *next = ::form(q.next);
+        const int before = answerer.texts.size();
+        CHECKED(mark(window, marked));
+        CHECKED(pressNext(window));
+        if (!accepted) {
+            QCOMPARE(answerer.texts.mid(before), QStringList{retry});
+            QCOMPARE(visibleForms(), QStringList{form});
+            QVERIFY(exitOnCloseOf(form));
+            for (const Box &b : q.boxes)
+                QCOMPARE(control<TCheckBox>(window, b.name)->Checked(), marked.contains(QLatin1StringView(b.name)));
+            // Put right, the boxes are graded as they now stand.
+            CHECKED(correct(window, q.boxes));
+            CHECKED(pressNext(window));
+            QCOMPARE(answerer.texts.mid(before), (QStringList{retry, acceptance}));
+        } else {
+            QCOMPARE(answerer.texts.mid(before), QStringList{acceptance});
+        }
+        // The message came while the window was still up, before the hand-over.
+        QCOMPARE(witness.sightings.last().text, acceptance);
+        QCOMPARE(witness.sightings.last().visible, QStringList{form});
+        QTRY_VERIFY(next->isVisible());
+        QVERIFY(!window->isVisible());
+        QCOMPARE(visibleForms(), QStringList{q.next});
+        QVERIFY(!exitOnCloseOf(form));
+        QVERIFY(!Application->Terminated());
+        QVERIFY(answerer.allPlain);
+        for (const QString &caption : std::as_const(answerer.captions))
+            QCOMPARE(caption, u"Буквоград"_s);
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(!run.ended, "accepting a quiz window must not end the program");
+    QCOMPARE(run.exitCode, 0);
+}
+
+void tst_Quizzes::comparisonGrading_data()
+{
+    QTest::addColumn<Answers>("answers");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<Dismiss>("dismiss");
+
+    Answers lastEmpty = rightAnswers();
+    lastEmpty.removeLast();
+    Answers middleEmpty = rightAnswers();
+    middleEmpty.removeAt(6);
+    Answers lastWrong = rightAnswers();
+    lastWrong.last().second = u"ЛОЖЬ"_s;
+    Answers firstWrong = rightAnswers();
+    firstWrong.first().second = u"ЛОЖЬ"_s;
+
+    QTest::newRow("no list touched") << Answers() << false << Dismiss::OkButton;
+    QTest::newRow("ComboBox7 never opened") << middleEmpty << false << Dismiss::OkButton;
+    QTest::newRow("ComboBox10 never opened") << lastEmpty << false << Dismiss::OkButton;
+    QTest::newRow("ComboBox10 wrong") << lastWrong << false << Dismiss::OkButton;
+    QTest::newRow("ComboBox1 wrong") << firstWrong << false << Dismiss::Enter;
+    QTest::newRow("the key, OK button") << rightAnswers() << true << Dismiss::OkButton;
+    QTest::newRow("the key, Enter") << rightAnswers() << true << Dismiss::Enter;
+    QTest::newRow("the key, Escape") << rightAnswers() << true << Dismiss::Escape;
+}
+
+void tst_Quizzes::comparisonGrading()
+{
+    QFETCH(Answers, answers);
+    QFETCH(bool, accepted);
+    QFETCH(Dismiss, dismiss);
+    const LessonRun run = runLesson([&] {
+        MessageAnswerer answerer(dismiss);
+        MessageWitness witness;
+        CHECKED(reach(u"Form5"_s));
+        const int before = answerer.texts.size();
+        CHECKED(answer(answers));
+        if (!accepted) {
+            const QStringList chosen = listTexts();
+            CHECKED(pressNext(Form5));
+            QCOMPARE(answerer.texts.mid(before), QStringList{retry});
+            QCOMPARE(visibleForms(), QStringList{u"Form5"_s});
+            QVERIFY(!Application->Terminated());
+            QCOMPARE(listTexts(), chosen);
+            CHECKED(answer(rightAnswers()));
+            CHECKED(pressNext(Form5));
+            QCOMPARE(answerer.texts.mid(before), (QStringList{retry, acceptance, goodbye}));
+        } else {
+            CHECKED(pressNext(Form5));
+            QCOMPARE(answerer.texts.mid(before), (QStringList{acceptance, goodbye}));
+        }
+        // Both messages come over the open window; the end comes after the second.
+        const auto goodbyeSeen = witness.sightings.last();
+        QCOMPARE(goodbyeSeen.text, goodbye);
+        QCOMPARE(goodbyeSeen.visible, QStringList{u"Form5"_s});
+        QVERIFY(!goodbyeSeen.terminated);
+        QVERIFY(Application->Terminated());
+        QVERIFY(visibleForms().isEmpty());
+        QVERIFY(answerer.allPlain);
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(run.ended);
+    QCOMPARE(run.exitCode, 0);
+}
+
+void tst_Quizzes::closingEndsProgram_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("rejections");
+    QTest::addColumn<bool>("tableFirst");
+
+    for (const char *f : {"Form2", "Form3", "Form4", "Form5"}) {
+        QTest::addRow("%s at once", f) << QString::fromLatin1(f) << 0 << false;
+        QTest::addRow("%s after two rejections", f) << QString::fromLatin1(f) << 2 << false;
+    }
+    QTest::newRow("Form5 after the code table") << u"Form5"_s << 0 << true;
+    QTest::newRow("Form5 after a rejection and the code table") << u"Form5"_s << 1 << true;
+}
+
+void tst_Quizzes::closingEndsProgram()
+{
+    QFETCH(QString, form);
+    QFETCH(int, rejections);
+    QFETCH(bool, tableFirst);
+    const LessonRun run = runLesson([&] {
+        MessageAnswerer answerer;
+        CHECKED(reach(form));
+        TForm *window = ::form(form);
+        const int before = answerer.texts.size();
+        for (int i = 0; i < rejections; ++i)
+            CHECKED(pressNext(window));
+        QCOMPARE(answerer.texts.mid(before), QStringList(rejections, retry));
+        if (tableFirst) {
+            whenModal([](QWidget *modal) { closeByTitleBar(modal); });
+            pressCodes();
+        }
+        QVERIFY(!Application->Terminated());
+        CHECKED(closeByTitleBar(window));
+        QVERIFY(Application->Terminated());
+        QVERIFY(!window->isVisible());
+        QCOMPARE(answerer.texts.size(), before + rejections);
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(run.ended);
+    QCOMPARE(run.exitCode, 0);
+}
+
+void tst_Quizzes::codeTable()
+{
+    const LessonRun run = runLesson([] {
+        MessageAnswerer answerer;
+        CHECKED(reach(u"Form5"_s));
+        const int before = answerer.texts.size();
+        CHECKED(answer(rightAnswers().mid(0, 4)));
+        const QStringList chosen = listTexts();
+        const QRect mainRect = Form1->frameGeometry();
+
+        QPoint movedTo;
+        QSize size;
+        bool shown = false;
+        whenModal([&](QWidget *modal) {
+            const auto close = qScopeGuard([modal] { closeByTitleBar(modal); });
+            shown = true;
+            QCOMPARE(modal, Form9);
+            QCOMPARE(Form9->windowTitle(), u"Коды  символов"_s);
+            QVERIFY(Form5->isVisible());
+            QVERIFY(!Form1->isVisible());
+            // The first showing centres it over the hidden main window (the
+            // placing cannot know the frame yet, hence the margin).
+            const QPoint off = Form9->frameGeometry().center() - mainRect.center();
+            QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2, qPrintable(u"%1, %2"_s.arg(off.x()).arg(off.y())));
+            size = Form9->size();
+            movedTo = Form9->pos() + QPoint(37, -23);
+            Form9->move(movedTo);
+        });
+        pressCodes();
+        QVERIFY(shown);
+        QVERIFY(!Form9->isVisible());
+        QVERIFY(!Application->Terminated());
+        QCOMPARE(visibleForms(), QStringList{u"Form5"_s});
+        QCOMPARE(listTexts(), chosen);
+
+        shown = false;
+        whenModal([&](QWidget *modal) {
+            const auto close = qScopeGuard([modal] { closeByTitleBar(modal); });
+            shown = true;
+            QCOMPARE(modal, Form9);
+            // Later showings keep the place where the pupil left it.
+            QCOMPARE(Form9->pos(), movedTo);
+            QCOMPARE(Form9->size(), size);
+        });
+        pressCodes();
+        QVERIFY(shown);
+        QVERIFY(!Application->Terminated());
+        QCOMPARE(listTexts(), chosen);
+        QVERIFY(answerer.texts.mid(before).isEmpty());
+
+        // The table between gradings changes nothing either.
+        CHECKED(pressNext(Form5));
+        QCOMPARE(answerer.texts.mid(before), QStringList{retry});
+        whenModal([](QWidget *modal) { closeByTitleBar(modal); });
+        pressCodes();
+        QCOMPARE(listTexts(), chosen);
+        CHECKED(answer(rightAnswers()));
+        CHECKED(pressNext(Form5));
+        QCOMPARE(answerer.texts.mid(before), (QStringList{retry, acceptance, goodbye}));
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(run.ended);
+    QCOMPARE(run.exitCode, 0);
+}
+
+void tst_Quizzes::wholeLesson()
+{
+    const LessonRun run = runLesson([] {
+        MessageAnswerer answerer(Dismiss::Enter);
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QTest::keyClick(Form1, Qt::Key_Space);
+        QTRY_VERIFY(Form2->isVisible());
+        for (const Quiz &q : checkBoxQuizzes) {
+            TForm *window = form(q.form);
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            CHECKED(mark(window, keyOf(q.form)));
+            CHECKED(pressNext(window));
+            QTRY_COMPARE(visibleForms(), QStringList{q.next});
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(Form5));
+        whenModal([](QWidget *modal) { closeByTitleBar(modal); });
+        pressCodes();
+        CHECKED(answer(rightAnswers()));
+        CHECKED(pressNext(Form5));
+        QCOMPARE(answerer.texts, (QStringList{acceptance, acceptance, acceptance, acceptance, goodbye}));
+        QVERIFY(Application->Terminated());
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(run.ended);
+    QCOMPARE(run.exitCode, 0);
+}
+
+int main(int argc, char **argv)
+{
+    tst_Quizzes t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_quizzes.moc"
