@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleFactory>
@@ -37,6 +39,21 @@ int g_argc = 1;
 char g_programName[] = "bukvograd";
 char *g_argv[] = {g_programName, nullptr};
 
+// The message box's one button stands in the middle, under the text.
+class CentredButtonsStyle : public QProxyStyle
+{
+public:
+    CentredButtonsStyle() : QProxyStyle(QApplication::style()->name()) {}
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *result) const override
+    {
+        if (hint == SH_MessageBox_CenterButtons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, result);
+    }
+};
+
 class CentredMessageBox : public QMessageBox
 {
 public:
@@ -54,11 +71,18 @@ protected:
 void runBox(QMessageBox::Icon icon, const QString &text)
 {
     CentredMessageBox box;
+    static CentredButtonsStyle *style = new CentredButtonsStyle;
+    box.setStyle(style);
     box.setIcon(icon);
     box.setWindowTitle(Application->Title);
     box.setText(text);
     box.setTextFormat(Qt::PlainText);
+    // Wide enough for its caption beside the title-bar buttons: a short
+    // message would otherwise cut the application title.
+    if (auto label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+        label->setMinimumWidth(QFontMetrics(QApplication::font()).horizontalAdvance(box.windowTitle()) * 3 / 2 + 120);
     QPushButton *ok = box.addButton(QMessageBox::Ok);
+    ok->setIcon(QIcon());
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.exec();

@@ -157,8 +157,29 @@ void TForm::placeAtFirstShowing()
     case poDesigned:
         return;
     }
-    if (area.isValid())
-        move(area.center() - rect().center());
+    if (!area.isValid())
+        return;
+    // Centre the whole window, frame included, as far as the frame is known.
+    const QMargins frame = windowFrameMargins();
+    const QSize outer = size().grownBy(frame);
+    move(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
+}
+
+// The window manager's frame is known only once a window has been shown; the
+// frames of the program's windows are alike, so any shown window tells.
+QMargins TForm::windowFrameMargins()
+{
+    static QMargins known;
+    for (TForm *f : Application->Forms()) {
+        if (!f->isVisible())
+            continue;
+        const QRect outer = f->frameGeometry();
+        const QRect inner = f->geometry();
+        if (outer != inner)
+            known = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    }
+    return known;
 }
 
 void TForm::Show()
@@ -174,6 +195,7 @@ void TForm::Show()
 
 void TForm::Hide()
 {
+    windowFrameMargins();
     hide();
 }
 
@@ -239,6 +261,7 @@ void TForm::keyPressEvent(QKeyEvent *event)
 
 void TForm::closeEvent(QCloseEvent *event)
 {
+    windowFrameMargins();
     if (m_modalLoop && m_modalResult == mrNone)
         m_modalResult = mrCancel;
     TCloseAction action = caHide;

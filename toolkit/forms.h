@@ -51,6 +51,7 @@ private:
     void applyControlProperties();
     void applyStacking();
     void placeAtFirstShowing();
+    static QMargins windowFrameMargins();
 
     QPointer<QWidget> m_client;
     QEventLoop *m_modalLoop = nullptr;
