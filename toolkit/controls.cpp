@@ -111,16 +111,11 @@ TBevel::TBevel(QWidget *parent)
 
 void TBevel::Loaded()
 {
-    const QString style = Toolkit::stringProperty(this, "Style", QStringLiteral("bsLowered"));
-    if (style == QLatin1String("bsRaised"))
-        m_style = bsRaised;
-    else if (style == QLatin1String("bsLowered"))
-        m_style = bsLowered;
-    else
-        throw Exception(QStringLiteral("Неверное значение свойства %1.Style: «%2»").arg(objectName(), style));
-    const QString shape = Toolkit::stringProperty(this, "Shape", QStringLiteral("bsBox"));
-    if (shape != QLatin1String("bsBox"))
-        throw Exception(QStringLiteral("Неверное значение свойства %1.Shape: «%2»").arg(objectName(), shape));
+    static const Toolkit::Named<Style> styles[] = {{"bsLowered", bsLowered}, {"bsRaised", bsRaised}};
+    m_style = Toolkit::enumProperty(this, "Style", bsLowered, styles);
+    // Only the box shape is drawn.
+    static const Toolkit::Named<int> shapes[] = {{"bsBox", 0}};
+    Toolkit::enumProperty(this, "Shape", 0, shapes);
 }
 
 void TBevel::paintEvent(QPaintEvent *)
@@ -149,21 +144,9 @@ TPanel::TPanel(QWidget *parent)
 
 void TPanel::Loaded()
 {
-    auto bevel = [this](const char *name, Bevel fallback) {
-        const QString s = Toolkit::stringProperty(this, name);
-        if (s.isEmpty())
-            return fallback;
-        if (s == QLatin1String("bvNone"))
-            return bvNone;
-        if (s == QLatin1String("bvLowered"))
-            return bvLowered;
-        if (s == QLatin1String("bvRaised"))
-            return bvRaised;
-        throw Exception(QStringLiteral("Неверное значение свойства %1.%2: «%3»")
-                            .arg(objectName(), QString::fromLatin1(name), s));
-    };
-    m_outer = bevel("BevelOuter", bvRaised);
-    m_inner = bevel("BevelInner", bvNone);
+    static const Toolkit::Named<Bevel> bevels[] = {{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}};
+    m_outer = Toolkit::enumProperty(this, "BevelOuter", bvRaised, bevels);
+    m_inner = Toolkit::enumProperty(this, "BevelInner", bvNone, bevels);
 }
 
 void TPanel::paintEvent(QPaintEvent *)
