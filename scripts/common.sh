@@ -5,6 +5,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Debian packages needed to build and run the lesson.
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins fonts-liberation2)
+# Only the test suite needs these: the validators of the desktop entry and the metainfo.
+TEST_PACKAGES=(desktop-file-utils appstream)
 
 missing_packages() {
     local pkg

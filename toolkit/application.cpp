@@ -104,6 +104,8 @@ void TApplication::Initialize()
     if (m_app)
         return;
     m_app = new GuardedApplication(g_argc, g_argv);
+    // Names the installed desktop entry, so that a Wayland desktop shows its icon and name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.bukvograd.Bukvograd"));
     // Windows end the program only through a terminate request.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -38,15 +38,26 @@ def arc(img, cx, cy, r, a0, a1, c):
             img[y][x] = c
 
 
-def draw_a_dollar(img, c, dx=0, dy=0):
+# The "A$" drawing as data, in pixel coordinates of the 32 x 32 grid, so that
+# packaging/make_icons.py renders the same strokes at other sizes.
+A_DOLLAR = [
     # "A": two strokes and a bar
-    line(img, 2 + dx, 26 + dy, 8 + dx, 5 + dy, c)
-    line(img, 8 + dx, 5 + dy, 14 + dx, 26 + dy, c)
-    line(img, 5 + dx, 18 + dy, 11 + dx, 18 + dy, c)
-    # "$": an S of two arcs and a vertical stroke
-    arc(img, 23 + dx, 11 + dy, 4, 20, 270, c)
-    arc(img, 23 + dx, 19 + dy, 4, 90, -160, c)
-    line(img, 23 + dx, 3 + dy, 23 + dx, 27 + dy, c)
+    ("line", 2, 26, 8, 5),
+    ("line", 8, 5, 14, 26),
+    ("line", 5, 18, 11, 18),
+    # "$": an S of two arcs (centre, radius, from and to degrees) and a vertical stroke
+    ("arc", 23, 11, 4, 20, 270),
+    ("arc", 23, 19, 4, 90, -160),
+    ("line", 23, 3, 23, 27),
+]
+
+
+def draw_a_dollar(img, c, dx=0, dy=0):
+    for kind, *p in A_DOLLAR:
+        if kind == "line":
+            line(img, p[0] + dx, p[1] + dy, p[2] + dx, p[3] + dy, c)
+        else:
+            arc(img, p[0] + dx, p[1] + dy, p[2], p[3], p[4], c)
 
 
 def pack_4bpp(img):
