@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 TForm *formOf(QWidget *w)
@@ -41,6 +43,12 @@ void TButton::Loaded()
     m_default = Toolkit::boolProperty(this, "Default", false);
     m_modalResult = Toolkit::intProperty(this, "ModalResult", mrNone);
     setDefault(m_default);
+    // A caption of signs alone (">") says nothing read aloud; the hint says
+    // what the button does.
+    const QString hint = Toolkit::stringProperty(this, "Hint");
+    const QString caption = text();
+    if (!hint.isEmpty() && std::none_of(caption.cbegin(), caption.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+        setAccessibleName(hint);
 }
 
 void TButton::clicked()
