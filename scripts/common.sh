@@ -6,6 +6,11 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Debian packages needed to build and run the lesson.
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins fonts-liberation2)
 
+# Debian packages that only the test suite needs.
+TEST_PACKAGES=(
+    xvfb xauth dbus at-spi2-core python3-pyatspi xdotool
+)
+
 missing_packages() {
     local pkg
     for pkg in "$@"; do
