@@ -38,6 +38,8 @@ private slots:
     void rtfLabelReadAloud();
     void buttonName_data();
     void buttonName();
+    void framesEvenAtAnyScale_data();
+    void framesEvenAtAnyScale();
 };
 
 void tst_Toolkit::initTestCase()
@@ -310,6 +312,52 @@ void tst_Toolkit::buttonName()
     QCOMPARE(iface->role(), QAccessible::Button);
     QCOMPARE(iface->text(QAccessible::Name), name);
     QCOMPARE(button.text(), caption);
+}
+
+void tst_Toolkit::framesEvenAtAnyScale_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<bool>("raised");
+    for (qreal scale : {1.0, 1.5, 2.0}) {
+        QTest::addRow("lowered at %g", scale) << scale << false;
+        QTest::addRow("raised at %g", scale) << scale << true;
+    }
+}
+
+// Each edge of a frame is one line, as thick as one pixel scales to (at 1.5,
+// two device pixels), on every side alike.
+void tst_Toolkit::framesEvenAtAnyScale()
+{
+    QFETCH(qreal, scale);
+    QFETCH(bool, raised);
+    TBevel bevel;
+    if (raised)
+        bevel.setProperty("Style", QStringLiteral("bsRaised"));
+    bevel.Loaded();
+    bevel.resize(481, 161);
+    QImage image(QSize(qRound(481 * scale), qRound(161 * scale)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    bevel.render(&image);
+
+    const QRgb light = bevel.palette().color(QPalette::Light).rgb();
+    const QRgb dark = bevel.palette().color(QPalette::Dark).rgb();
+    const QRgb topLeft = raised ? light : dark;
+    const QRgb bottomRight = raised ? dark : light;
+    const int thick = qMax(1, qRound(scale));
+    const int w = image.width();
+    const int h = image.height();
+    // Runs of a colour from each edge inwards, through the middle of the edge.
+    const auto run = [&](QPoint from, QPoint step, QRgb colour) {
+        int n = 0;
+        for (QPoint at = from; image.rect().contains(at) && image.pixel(at) == colour; at += step)
+            ++n;
+        return n;
+    };
+    QCOMPARE(run({w / 2, 0}, {0, 1}, topLeft), thick);
+    QCOMPARE(run({0, h / 2}, {1, 0}, topLeft), thick);
+    QCOMPARE(run({w / 2, h - 1}, {0, -1}, bottomRight), thick);
+    QCOMPARE(run({w - 1, h / 2}, {-1, 0}, bottomRight), thick);
 }
 
 int main(int argc, char **argv)
