@@ -125,7 +125,10 @@ void TApplication::Initialize()
     Toolkit::installAccessibility();
     Toolkit::installFontSubstitutions();
     QApplication::setFont(Toolkit::designFont(QStringLiteral("MS Sans Serif"), 11));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/MAINICON.ico")));
+    // The 32-pixel icon as designed, and its drawing at 64 for denser screens.
+    QIcon icon(QStringLiteral(":/images/MAINICON.ico"));
+    icon.addFile(QStringLiteral(":/images/MAINICON-64.png"));
+    QApplication::setWindowIcon(icon);
 }
 
 void TApplication::adopt(TForm *form)
