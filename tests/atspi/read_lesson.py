@@ -5,12 +5,15 @@ Run inside a D-Bus session of its own (dbus-run-session); starts its own X
 server. Starts the program given on the command line, finds it on the AT-SPI
 desktop, reads the intro window's lesson, moves on to the first quiz window
 with the space bar, reads its check boxes and next button, presses that
-button and reads the message that comes up, then closes the window as a
-window manager would. Every wait has a deadline; the program is killed if it
-is still running at the end."""
+button and reads the message that comes up; then passes the three check-box
+quizzes through AT-SPI actions alone, as a pupil with a screen reader would,
+reads the comparison quiz's lists by their labels, and closes that window
+as a window manager would. Every wait has a deadline; the program is killed
+if it is still running at the end."""
 
 import ctypes
 import os
+import re
 import subprocess
 import sys
 import time
@@ -25,7 +28,20 @@ HINT = "Для продолжения щелкните кнопкой мыши �
 CHECK_BOXES = ["1$", "D$", "mS$", "Я$", "HJ$", "AS", "N$", "WЩ$", "F#$", "Q23Ez$",
                "ZS", "YU$$", "L$", "F+$", "Vv$"]
 RETRY = "Подумайте еше."
+ACCEPTED = "Молодец. Вы справились с заданием."
 TITLE = "Буквоград"
+# Each check-box quiz with the captions to mark; a caption's result in
+# brackets, set off by a run of spaces, is left out.
+QUIZZES = [
+    (FIRST_QUIZ, ["D$", "mS$", "HJ$", "N$", "Q23Ez$", "L$", "Vv$"]),
+    ("Значение символьной переменной", ['"ЭВМ"', '"45_9"', '"A$"', '"      "', '""', '"ИНФОР  МАТИКА"', '"ABS(-9)"',
+                                        '"YU$$"', '"C++"', '"1 0 1"']),
+    ("Операция соединения строк", ['"ПР"+"ИНТЕР"', '"" +"Код"', '"РУ"+"СИ"+"Ч"', '"М"+"ЫШЬ"', '"8"+"16"',
+                                   '"БИТ"+"+"+"8"']),
+]
+LAST_QUIZ = "Сравнение символьных величин"
+COMPARISONS = ['"A"<"Z"', '"AAA">"D"', '"HHJ"<="HHJZ"', '"BBA"="BB"', '"FGTA">"WNZ"', '"XXX"="X"', '"ASD"<"ABC"',
+               '"DV"<>"DV"', '"FFA">="FFE"', '"FGV"="FGV"']
 
 
 class Failure(Exception):
@@ -93,6 +109,45 @@ def top_level(app, role, name):
         if window is not None and window.getRole() == role and window.name == name and showing(window):
             return window
     return None
+
+
+def checked(acc):
+    return acc.getState().contains(pyatspi.STATE_CHECKED)
+
+
+def press(acc):
+    """The button's first action, as a screen reader's user gives it."""
+    acc.queryAction().doAction(0)
+
+
+def answer_message(app, text):
+    alert = wait_for("the message " + text, lambda: top_level(app, pyatspi.ROLE_ALERT, TITLE))
+    if alert.description != text:
+        raise Failure("the message reads %r, not %r" % (alert.description, text))
+    ok = [n for n in nodes(alert) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+    press(ok[0])
+    wait_for("the message to go", lambda: top_level(app, pyatspi.ROLE_ALERT, TITLE) is None)
+
+
+def pass_quiz(app, title, marks):
+    quiz = wait_for("the window " + title, lambda: top_level(app, pyatspi.ROLE_FRAME, title))
+    boxes = {re.sub(r" {2,}\(.*\)$", "", n.name): n for n in nodes(quiz) if n.getRole() == pyatspi.ROLE_CHECK_BOX}
+    for caption in marks:
+        if caption not in boxes:
+            raise Failure("no check box %r in %s" % (caption, title))
+        press(boxes[caption])
+        wait_for("%r to be checked" % caption, lambda: checked(boxes[caption]))
+    [next_button] = [n for n in nodes(quiz) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Дальше"]
+    press(next_button)
+    answer_message(app, ACCEPTED)
+    print("ok: passed", title, "through AT-SPI alone", flush=True)
+
+
+def labelled_by(acc):
+    for relation in acc.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            return [relation.getTarget(i).name for i in range(relation.getNTargets())]
+    return []
 
 
 def x_window_of(pid, display):
@@ -170,23 +225,32 @@ def read_lesson(program, display):
         check([b.name for b in buttons] == ["Дальше"], "the next button \">\" is read as \"Дальше\"")
 
         # Pressed as a screen reader's user would, with nothing marked.
-        buttons[0].queryAction().doAction(0)
+        press(buttons[0])
         alert = wait_for("the retry message", lambda: top_level(app, pyatspi.ROLE_ALERT, TITLE))
         check(alert.description == RETRY, "the message is an alert described by its text")
         check(any(n.getRole() == pyatspi.ROLE_LABEL and n.name == RETRY for n in nodes(alert)),
               "the alert's text is in it")
         ok = [n for n in nodes(alert) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
         check([n.name for n in ok] == ["OK"], "the alert has its one OK button")
-        ok[0].queryAction().doAction(0)
+        press(ok[0])
         wait_for("the message to go", lambda: top_level(app, pyatspi.ROLE_ALERT, TITLE) is None)
 
-        window = wait_for("the quiz's X window", lambda: x_window_of(proc.pid, display))
+        for title, marks in QUIZZES:
+            pass_quiz(app, title, marks)
+
+        last = wait_for("the comparison quiz", lambda: top_level(app, pyatspi.ROLE_FRAME, LAST_QUIZ))
+        lists = [n for n in nodes(last) if n.getRole() == pyatspi.ROLE_COMBO_BOX]
+        check(sorted(labelled_by(n)[0] for n in lists if labelled_by(n)) == sorted(COMPARISONS),
+              "each of the ten lists is labelled by its comparison")
+        check(all(n.name == labelled_by(n)[0] for n in lists), "and, nothing chosen yet, named by it")
+
+        window = wait_for("the comparison quiz's X window", lambda: x_window_of(proc.pid, display))
         close_window(display, window)
         try:
             code = proc.wait(timeout=DEADLINE)
         except subprocess.TimeoutExpired:
             raise Failure("the program did not end when its window was closed")
-        check(code == 0, "closing the quiz window ends the program with exit code 0")
+        check(code == 0, "closing the last quiz window ends the program with exit code 0")
     finally:
         if proc.poll() is None:
             proc.kill()
