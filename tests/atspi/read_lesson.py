@@ -14,6 +14,7 @@ if it is still running at the end."""
 import ctypes
 import os
 import re
+import signal
 import subprocess
 import sys
 import time
@@ -63,10 +64,17 @@ def wait_for(what, probe, timeout=DEADLINE):
         time.sleep(0.1)
 
 
+def die_with_us():
+    """Run in a child before it starts: should this script be killed (a test
+    runner's timeout), the child goes with it."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL("libc.so.6", use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
 def start_x_server():
     read_end, write_end = os.pipe()
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                              pass_fds=[write_end], stderr=subprocess.DEVNULL)
+                              pass_fds=[write_end], stderr=subprocess.DEVNULL, preexec_fn=die_with_us)
     os.close(write_end)
     number = b""
     end = time.monotonic() + DEADLINE
@@ -200,7 +208,7 @@ def read_lesson(program, display):
     # The registry comes up on first use, before the program looks for it.
     pyatspi.Registry.getDesktop(0)
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    proc = subprocess.Popen([program], env=env)
+    proc = subprocess.Popen([program], env=env, preexec_fn=die_with_us)
     try:
         app = wait_for("the program on the AT-SPI desktop", lambda: application(proc.pid))
 
