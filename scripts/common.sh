@@ -5,8 +5,13 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Debian packages needed to build and run the lesson.
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins fonts-liberation2)
-# Only the test suite needs these: the validators of the desktop entry and the metainfo.
-TEST_PACKAGES=(desktop-file-utils appstream)
+# Debian packages that only the test suite needs: the validators of the
+# desktop entry and the metainfo; an X server, D-Bus and AT-SPI for the
+# screen-reader test.
+TEST_PACKAGES=(
+    desktop-file-utils appstream
+    xvfb xauth dbus at-spi2-core python3-pyatspi xdotool
+)
 
 missing_packages() {
     local pkg

@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 TForm *formOf(QWidget *w)
@@ -16,15 +18,25 @@ TForm *formOf(QWidget *w)
     return qobject_cast<TForm *>(w->window());
 }
 
-// Draws a one-pixel 3-D rectangle: topLeft colour on the top and left edges.
-void frame3D(QPainter &p, QRect r, const QColor &topLeft, const QColor &bottomRight)
+// Draws a one-pixel 3-D rectangle along the edges of bounds, ring rings in:
+// topLeft colour on the top and left edges. The lines are laid on whole
+// device pixels, as thick as one pixel scales to, so that at any scale every
+// line of every frame is equally thick and none is cut in half at an edge.
+void frame3D(QPainter &p, const QRect &bounds, int ring, const QColor &topLeft, const QColor &bottomRight)
 {
-    p.setPen(topLeft);
-    p.drawLine(r.left(), r.bottom(), r.left(), r.top());
-    p.drawLine(r.left(), r.top(), r.right(), r.top());
-    p.setPen(bottomRight);
-    p.drawLine(r.right(), r.top(), r.right(), r.bottom());
-    p.drawLine(r.right(), r.bottom(), r.left(), r.bottom());
+    const QTransform toDevice = p.deviceTransform();
+    const QTransform toLogical = toDevice.inverted();
+    const int t = qMax(1, qRound(toDevice.m11()));
+    const QRectF outer = toDevice.mapRect(QRectF(bounds));
+    QRect d(QPoint(qRound(outer.left()), qRound(outer.top())), QPoint(qRound(outer.right()) - 1, qRound(outer.bottom()) - 1));
+    d.adjust(ring * t, ring * t, -ring * t, -ring * t);
+    const auto fill = [&](const QRect &device, const QColor &colour) {
+        p.fillRect(toLogical.mapRect(QRectF(device)), colour);
+    };
+    fill(QRect(d.left(), d.top(), t, d.height()), topLeft);
+    fill(QRect(d.left(), d.top(), d.width(), t), topLeft);
+    fill(QRect(d.right() - t + 1, d.top(), t, d.height()), bottomRight);
+    fill(QRect(d.left(), d.bottom() - t + 1, d.width(), t), bottomRight);
 }
 
 } // namespace
@@ -41,6 +53,12 @@ void TButton::Loaded()
     m_default = Toolkit::boolProperty(this, "Default", false);
     m_modalResult = Toolkit::intProperty(this, "ModalResult", mrNone);
     setDefault(m_default);
+    // A caption of signs alone (">") says nothing read aloud; the hint says
+    // what the button does.
+    const QString hint = Toolkit::stringProperty(this, "Hint");
+    const QString caption = text();
+    if (!hint.isEmpty() && std::none_of(caption.cbegin(), caption.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+        setAccessibleName(hint);
 }
 
 void TButton::clicked()
@@ -124,9 +142,9 @@ void TBevel::paintEvent(QPaintEvent *)
     const QColor shadow = palette().color(QPalette::Dark);
     const QColor light = palette().color(QPalette::Light);
     if (m_style == bsLowered)
-        frame3D(p, rect(), shadow, light);
+        frame3D(p, rect(), 0, shadow, light);
     else
-        frame3D(p, rect(), light, shadow);
+        frame3D(p, rect(), 0, light, shadow);
 }
 
 void TBevel::mousePressEvent(QMouseEvent *event)
@@ -154,15 +172,15 @@ void TPanel::paintEvent(QPaintEvent *)
     QPainter p(this);
     const QColor shadow = palette().color(QPalette::Dark);
     const QColor light = palette().color(QPalette::Light);
-    QRect r = rect();
+    int ring = 0;
     for (Bevel b : {m_outer, m_inner}) {
         if (b == bvNone)
             continue;
         if (b == bvLowered)
-            frame3D(p, r, shadow, light);
+            frame3D(p, rect(), ring, shadow, light);
         else
-            frame3D(p, r, light, shadow);
-        r.adjust(1, 1, -1, -1);
+            frame3D(p, rect(), ring, light, shadow);
+        ++ring;
     }
 }
 
