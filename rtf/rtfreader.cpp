@@ -863,22 +863,36 @@ QFont Reader::defaultFont() const
     return f;
 }
 
-} // namespace
-
-std::unique_ptr<QTextDocument> read(QByteArrayView bytes, QString *error)
+// Where the document's opening brace is, after leading white space; -1 when
+// the bytes do not open an RTF document.
+qsizetype documentStart(QByteArrayView bytes)
 {
     qsizetype start = 0;
     while (start < bytes.size() && (bytes[start] == ' ' || bytes[start] == '\t' || bytes[start] == '\r'
                                     || bytes[start] == '\n' || bytes[start] == '\f' || bytes[start] == '\v'))
         ++start;
-    if (!bytes.sliced(start).startsWith("{\\rtf")) {
-        if (error)
+    return bytes.sliced(start).startsWith("{\\rtf") ? start : -1;
+}
+
+} // namespace
+
+bool isRtf(QByteArrayView bytes, QString *error)
+{
+    const bool rtf = documentStart(bytes) >= 0;
+    if (error) {
+        if (rtf)
+            error->clear();
+        else
             *error = bytes.isEmpty() ? QStringLiteral("empty input") : QStringLiteral("not an RTF document");
-        return nullptr;
     }
-    if (error)
-        error->clear();
-    return Reader().read(bytes.sliced(start));
+    return rtf;
+}
+
+std::unique_ptr<QTextDocument> read(QByteArrayView bytes, QString *error)
+{
+    if (!isRtf(bytes, error))
+        return nullptr;
+    return Reader().read(bytes.sliced(documentStart(bytes)));
 }
 
 } // namespace rtf

@@ -137,6 +137,12 @@ void tst_RtfReader::signature()
     QCOMPARE(error.isEmpty(), isRtf);
     // The reason is optional for callers.
     QCOMPARE(rtf::read(bytes) != nullptr, isRtf);
+
+    // The check without reading says the same, with the same reason.
+    QString checkError = QStringLiteral("stale");
+    QCOMPARE(rtf::isRtf(bytes, &checkError), isRtf);
+    QCOMPARE(checkError, error);
+    QCOMPARE(rtf::isRtf(bytes), isRtf);
 }
 
 void tst_RtfReader::documentDefaults_data()

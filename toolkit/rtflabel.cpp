@@ -39,19 +39,43 @@ void TRTFLabel::Loaded()
 void TRTFLabel::take(const QByteArray &rtf, const QString &where)
 {
     QString error;
-    std::unique_ptr<QTextDocument> doc = rtf::read(rtf, &error);
-    if (!doc)
+    if (!rtf::isRtf(rtf, &error))
         throw Exception(QStringLiteral("%1: документ не прочитан (%2)").arg(where, error));
     m_rtf = rtf;
-    m_document = std::move(doc);
-    m_document->setTextWidth(qMax(0, width() - 1));
+    m_document.reset();
     update();
+}
+
+QTextDocument *TRTFLabel::ensureDocument() const
+{
+    if (!m_document && !m_rtf.isEmpty()) {
+        // Checked when it was given, so reading cannot fail.
+        m_document = rtf::read(m_rtf);
+        m_laidOutWidth = -1;
+        fitWidth();
+    }
+    return m_document.get();
+}
+
+// A change of text width lays the whole document out again, so only a real
+// change sets it.
+void TRTFLabel::fitWidth() const
+{
+    const int w = qMax(0, width() - 1);
+    if (m_document && w != m_laidOutWidth) {
+        m_laidOutWidth = w;
+        m_document->setTextWidth(w);
+    }
+}
+
+void TRTFLabel::showEvent(QShowEvent *)
+{
+    ensureDocument();
 }
 
 void TRTFLabel::resizeEvent(QResizeEvent *)
 {
-    if (m_document)
-        m_document->setTextWidth(qMax(0, width() - 1));
+    fitWidth();
 }
 
 void TRTFLabel::paintEvent(QPaintEvent *)
@@ -59,7 +83,8 @@ void TRTFLabel::paintEvent(QPaintEvent *)
     QPainter p(this);
     const QWidget *owner = parentWidget() ? parentWidget() : this;
     p.fillRect(rect(), owner->palette().color(QPalette::Window));
-    if (!m_document)
+    QTextDocument *document = ensureDocument();
+    if (!document)
         return;
     p.setClipRect(rect());
     p.translate(1, 1);
@@ -67,7 +92,7 @@ void TRTFLabel::paintEvent(QPaintEvent *)
     context.palette = palette();
     context.palette.setColor(QPalette::Text, palette().color(QPalette::WindowText));
     context.clip = QRectF(0, 0, width() - 1, height() - 1);
-    m_document->documentLayout()->draw(&p, context);
+    document->documentLayout()->draw(&p, context);
 }
 
 void TRTFLabel::mousePressEvent(QMouseEvent *event)
