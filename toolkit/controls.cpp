@@ -5,6 +5,8 @@
 #include "toolkit/properties.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -198,7 +200,11 @@ void TImage::Loaded()
     const QString path = Toolkit::stringProperty(this, "Picture");
     if (path.isEmpty())
         return;
-    QPixmap picture(path);
+    // Read as the format its name says: probing the contents would load
+    // every image plugin in turn before the built-in readers are asked.
+    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    const QPixmap picture = QPixmap::fromImage(reader.read());
     if (picture.isNull())
         throw Exception(QStringLiteral("Не удалось прочитать рисунок %1 (%2)").arg(objectName(), path));
     setPixmap(picture);
