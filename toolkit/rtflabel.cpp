@@ -2,6 +2,7 @@
 
 #include "rtf/rtfreader.h"
 #include "toolkit/exception.h"
+#include "toolkit/fonts.h"
 #include "toolkit/properties.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -49,8 +50,11 @@ void TRTFLabel::take(const QByteArray &rtf, const QString &where)
 QTextDocument *TRTFLabel::ensureDocument() const
 {
     if (!m_document && !m_rtf.isEmpty()) {
-        // Checked when it was given, so reading cannot fail.
-        m_document = rtf::read(m_rtf);
+        // Checked when it was given, so reading cannot fail. The document
+        // names the families it is drawn in: laying out a run in a face that
+        // is only a substitution makes Qt ask fontconfig for that face's own
+        // fallbacks, once per face and style.
+        m_document = rtf::read(m_rtf, nullptr, Toolkit::designFamily);
         m_laidOutWidth = -1;
         fitWidth();
     }
