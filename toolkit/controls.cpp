@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace {
 
 TForm *formOf(QWidget *w)
@@ -96,8 +98,14 @@ TLabel::TLabel(QWidget *parent)
 void TLabel::Loaded()
 {
     setAutoFillBackground(!Toolkit::boolProperty(this, "Transparent", false));
-    if (Toolkit::boolProperty(this, "AutoSize", true))
+    m_autoSizePending = Toolkit::boolProperty(this, "AutoSize", true);
+}
+
+void TLabel::showEvent(QShowEvent *event)
+{
+    if (std::exchange(m_autoSizePending, false))
         resize(fontMetrics().horizontalAdvance(text()), height());
+    QLabel::showEvent(event);
 }
 
 // Windowless: a click stops here and reaches no window behind it.
