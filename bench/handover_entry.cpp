@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTest>
 #include <QWindow>
@@ -91,26 +92,25 @@ private:
         QTimer::singleShot(SettleMs, this, [this] { run(); });
     }
 
-    // Steps that wait for nothing go on at once; the program's modal loops
-    // make the rest re-enter here from inside the click that opened them.
+    // The program's modal loops make the next step re-enter here from inside
+    // the click that opened them, so nothing is touched after act().
     void run()
     {
-        while (m_next < m_steps.size()) {
-            const Step &s = m_steps[m_next];
-            if (s.prepare)
-                s.prepare();
-            if (s.name) {
-                m_waiting = true;
-                m_clock.start();
-                s.act();
-                return;
-            }
-            ++m_next;
+        if (m_next >= m_steps.size())
+            return;
+        const Step &s = m_steps[m_next];
+        if (s.prepare)
+            s.prepare();
+        if (s.name) {
+            m_waiting = true;
+            m_clock.start();
             s.act();
-            if (m_next < m_steps.size())
-                settleThenRun();
             return;
         }
+        ++m_next;
+        if (m_next < m_steps.size())
+            settleThenRun();
+        s.act();
     }
 
     std::vector<Step> m_steps;
@@ -120,10 +120,17 @@ private:
     QElapsedTimer m_clock;
 };
 
-bool isMessageBox(QObject *o)
+// The message box with this text: a wrong answer's box would not do.
+auto isBox(const char16_t *text)
 {
-    return o == activeBox();
+    return [text](QObject *o) {
+        QMessageBox *box = activeBox();
+        return box && o == box && box->text() == QStringView(text);
+    };
 }
+
+const char16_t accepted[] = u"Молодец. Вы справились с заданием.";
+const char16_t goodbye[] = u"Программа закончена. До свидания.";
 
 // Names a window by its global, which the start-up fills later.
 template<class F>
@@ -147,7 +154,7 @@ std::vector<Step> lesson()
                     {Form2->CheckBox10, true}, {Form2->CheckBox11, false}, {Form2->CheckBox12, false},
                     {Form2->CheckBox13, true}, {Form2->CheckBox14, false}, {Form2->CheckBox15, true}});
          },
-         click([] { return Form2->Button1; }), isMessageBox},
+         click([] { return Form2->Button1; }), isBox(accepted)},
         {"box_ok_to_form3", {}, clickBoxButton, is(Form3)},
         {"form3_next_to_box",
          [] {
@@ -158,7 +165,7 @@ std::vector<Step> lesson()
                     {Form3->CheckBox13, false}, {Form3->CheckBox14, false}, {Form3->CheckBox15, true},
                     {Form3->CheckBox16, false}, {Form3->CheckBox17, false}, {Form3->CheckBox18, true}});
          },
-         click([] { return Form3->Button1; }), isMessageBox},
+         click([] { return Form3->Button1; }), isBox(accepted)},
         {"box_ok_to_form4", {}, clickBoxButton, is(Form4)},
         {"form4_next_to_box",
          [] {
@@ -167,7 +174,7 @@ std::vector<Step> lesson()
                     {Form4->CheckBox6, false}, {Form4->CheckBox7, true}, {Form4->CheckBox8, false},
                     {Form4->CheckBox10, true}, {Form4->CheckBox16, false}, {Form4->CheckBox17, true}});
          },
-         click([] { return Form4->Button1; }), isMessageBox},
+         click([] { return Form4->Button1; }), isBox(accepted)},
         {"box_ok_to_form5", {}, clickBoxButton, is(Form5)},
         {"codes_to_table", {}, click([] { return Form5->Button2; }), is(Form9)},
         // What the title bar's close button does.
@@ -190,8 +197,8 @@ std::vector<Step> lesson()
              choose(Form5->ComboBox9, no);
              choose(Form5->ComboBox10, yes);
          },
-         click([] { return Form5->Button1; }), isMessageBox},
-        {"box_ok_to_goodbye_box", {}, clickBoxButton, isMessageBox},
+         click([] { return Form5->Button1; }), isBox(accepted)},
+        {"box_ok_to_goodbye_box", {}, clickBoxButton, isBox(goodbye)},
         {nullptr, {}, clickBoxButton, {}},
     };
 }

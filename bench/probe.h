@@ -49,13 +49,17 @@ inline long long statusKb(const char *field)
     return kb;
 }
 
-// paint: report the first paint and end at once. rest: report it and the end
-// of that first frame, let the program settle, then report its memory and end.
-enum class Mode { Paint, Rest };
+// paint: report the first paint and end at once. frame: report it and the
+// end of that first frame, then end. rest: as frame, then let the program
+// settle, report its memory and end.
+enum class Mode { Paint, Frame, Rest };
 
 inline Mode modeOf(int argc, char **argv)
 {
-    return argc > 1 && std::strcmp(argv[1], "rest") == 0 ? Mode::Rest : Mode::Paint;
+    const char *mode = argc > 1 ? argv[1] : "";
+    if (std::strcmp(mode, "rest") == 0)
+        return Mode::Rest;
+    return std::strcmp(mode, "frame") == 0 ? Mode::Frame : Mode::Paint;
 }
 
 // Long enough for the rest of the first frame and whatever the event loop
@@ -84,7 +88,12 @@ protected:
             _exit(0); // nothing after the first paint is measured
         // The rest of the frame (the window's children) is painted before
         // the event loop comes back to its timers.
-        QTimer::singleShot(0, [] { report("frame_ns", monotonicNs()); });
+        const bool rest = m_mode == Mode::Rest;
+        QTimer::singleShot(0, [rest] {
+            report("frame_ns", monotonicNs());
+            if (!rest)
+                _exit(0);
+        });
         QTimer::singleShot(RestMs, [] {
             report("rss_kb", statusKb("VmRSS"));
             report("hwm_kb", statusKb("VmHWM"));

@@ -6,21 +6,24 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <optional>
-#include <spawn.h>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 extern char **environ;
 
@@ -41,6 +44,9 @@ struct Options {
 };
 
 Options g_options;
+
+// Long enough for a start-up under callgrind on a busy machine.
+constexpr int ChildTimeoutMs = 180000;
 
 // What one child printed ("name value" lines) and how it ended.
 struct Child {
@@ -101,7 +107,18 @@ Child spawn(const std::vector<std::string> &args, const std::string &platform, c
     }
     std::string text;
     char buf[4096];
+    const long long deadline = child.startNs + ChildTimeoutMs * 1000000LL;
     for (;;) {
+        pollfd p{out[0], POLLIN, 0};
+        const long long left = (deadline - monotonicNs()) / 1000000;
+        const int ready = left > 0 ? poll(&p, 1, int(left)) : 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0) {
+            // A child that hangs is ended, and counts as failed.
+            kill(pid, SIGKILL);
+            break;
+        }
         const ssize_t n = read(out[0], buf, sizeof buf);
         if (n > 0)
             text.append(buf, size_t(n));
@@ -192,7 +209,7 @@ std::string format(double v, Unit unit)
     return buf;
 }
 
-constexpr size_t LabelWidth = 46;
+constexpr size_t LabelWidth = 50;
 constexpr size_t NumberWidth = 11;
 
 void heading(const std::string &text)
@@ -316,12 +333,14 @@ bool haveProgram(const char *name)
     return false;
 }
 
-// Instructions from process start to the first paint, under callgrind.
-std::optional<double> instructions(const std::string &exe, const std::string &name, const std::string &platform)
+// Instructions from process start to the first paint (mode "paint") or to
+// the end of the first frame (mode "frame"), under callgrind.
+std::optional<double> instructions(const std::string &exe, const std::string &name, const std::string &platform,
+                                   const std::string &mode)
 {
-    const std::string out = g_options.workDir + "/callgrind." + name + "." + platform + ".out";
-    const Child c = spawn({"valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, exe, "paint"}, platform,
-                          "callgrind-" + name + "-" + platform);
+    const std::string out = g_options.workDir + "/callgrind." + name + "." + mode + "." + platform + ".out";
+    const Child c = spawn({"valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, exe, mode}, platform,
+                          "callgrind-" + name + "-" + mode + "-" + platform);
     if (!c.ok)
         failed("callgrind of " + exe);
     std::ifstream in(out);
@@ -420,17 +439,25 @@ int main(int argc, char **argv)
     if (!g_options.instructions) {
         heading("Instructions: not measured (--no-instructions)");
     } else if (haveProgram("valgrind")) {
-        heading("Instructions from process start to the first paint (callgrind, once each)");
+        heading("Instructions from process start to the first paint, and to that frame complete (callgrind, once each)");
         columns();
         for (const std::string &platform : platforms) {
-            const auto bare = instructions(bin("bench_bare_window"), "bare", platform);
-            const auto program = instructions(bin("bench_startup_entry"), "bukvograd", platform);
-            if (!bare || !program)
-                failed("reading callgrind's totals");
-            row(platform + ": bare Qt window", Stats{*bare, *bare, *bare, 1}, Unit::Millions, "≈ 50 M (Qt 6.4)");
-            row(platform + ": Буквоград", Stats{*program, *program, *program, 1}, Unit::Millions);
-            const double r = *program / *bare;
-            row(platform + ": Буквоград ÷ bare", Stats{r, r, r, 1}, Unit::Ratio, "≤ 1.3", r <= 1.3);
+            for (const std::string mode : {"paint", "frame"}) {
+                const auto bare = instructions(bin("bench_bare_window"), "bare", platform, mode);
+                const auto program = instructions(bin("bench_startup_entry"), "bukvograd", platform, mode);
+                if (!bare || !program)
+                    failed("reading callgrind's totals");
+                const bool paint = mode == "paint";
+                const std::string to = paint ? ": " : ", to frame complete: ";
+                row(platform + to + "bare Qt window", Stats{*bare, *bare, *bare, 1}, Unit::Millions,
+                    paint ? "≈ 50 M (Qt 6.4)" : "");
+                row(platform + to + "Буквоград", Stats{*program, *program, *program, 1}, Unit::Millions);
+                const double r = *program / *bare;
+                if (paint)
+                    row(platform + to + "Буквоград ÷ bare", Stats{r, r, r, 1}, Unit::Ratio, "≤ 1.3", r <= 1.3);
+                else
+                    row(platform + to + "Буквоград ÷ bare", Stats{r, r, r, 1}, Unit::Ratio);
+            }
         }
     } else {
         heading("Instructions: valgrind is not installed, not measured");
@@ -492,10 +519,10 @@ int main(int argc, char **argv)
         if (!c.ok)
             failed("the reader benchmark");
         const std::vector<Child> one{c};
-        heading("The ten lesson documents, in process (offscreen)");
-        columns();
         const std::vector<double> rtf = samples(one, "read_rtf");
         const std::vector<double> html = samples(one, "read_html");
+        heading("The ten lesson documents, " + std::to_string(rtf.size()) + " times over in one process (offscreen)");
+        columns();
         row("read: rtf::read", stats(rtf), Unit::Ms);
         row("read: QTextDocument::setHtml, same content", stats(html), Unit::Ms);
         const Stats r = stats(ratios(rtf, html));
