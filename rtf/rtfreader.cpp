@@ -198,6 +198,7 @@ struct Font
     FontClass cls = FontClass::Nil;
     int charset = -1; // not given
     int codePage = 0; // \cpg, 0 = not given
+    QStringList families; // as the document names them, set once the entry is read
 };
 
 // The defaults are those of \plain: -1 font and language mean \deff and \deflang.
@@ -246,13 +247,16 @@ QFont::StyleHint styleHint(FontClass cls)
     }
 }
 
-QStringList families(const Font &font)
+QStringList families(const Font &font, const FamilyResolver &familyOf)
 {
     QStringList list;
-    if (!font.name.isEmpty())
-        list << font.name;
-    if (!font.alt.isEmpty() && font.alt != font.name)
-        list << font.alt;
+    for (const QString &face : {font.name, font.alt}) {
+        if (face.isEmpty())
+            continue;
+        const QString family = familyOf ? familyOf(face) : face;
+        if (!family.isEmpty() && !list.contains(family))
+            list << family;
+    }
     return list;
 }
 
@@ -264,7 +268,7 @@ int pixelSize(int halfPoints)
 class Reader
 {
 public:
-    Reader();
+    explicit Reader(const FamilyResolver &familyOf);
     std::unique_ptr<QTextDocument> read(QByteArrayView bytes);
 
 private:
@@ -297,6 +301,7 @@ private:
     QTextBlockFormat blockFormat(const ParaState &p) const;
     QFont defaultFont() const;
 
+    const FamilyResolver &m_familyOf;
     std::unique_ptr<QTextDocument> m_doc;
     std::optional<detail::Sink> m_sink;
     detail::Decoders m_decoders;
@@ -331,8 +336,9 @@ private:
     QTextCharFormat m_format;
 };
 
-Reader::Reader()
-    : m_doc(std::make_unique<QTextDocument>())
+Reader::Reader(const FamilyResolver &familyOf)
+    : m_familyOf(familyOf)
+    , m_doc(std::make_unique<QTextDocument>())
 {
     m_doc->setUndoRedoEnabled(false);
     m_doc->setDocumentMargin(0);
@@ -776,6 +782,7 @@ void Reader::commitFont()
     m_inFont = false;
     m_font.name = m_font.name.trimmed();
     m_font.alt = m_font.alt.trimmed();
+    m_font.families = families(m_font, m_familyOf);
     if (m_fonts.size() < MaxFonts || m_fonts.contains(m_fontIndex))
         m_fonts.insert(m_fontIndex, std::move(m_font));
     m_font = Font{};
@@ -811,9 +818,8 @@ QTextCharFormat Reader::charFormat(const CharState &s)
 
     QTextCharFormat f;
     if (const Font *font = this->font(s.font)) {
-        const QStringList names = families(*font);
-        if (!names.isEmpty())
-            f.setFontFamilies(names);
+        if (!font->families.isEmpty())
+            f.setFontFamilies(font->families);
         f.setFontStyleHint(styleHint(font->cls));
     }
     // Pixels, not points: the lessons are laid out for 96 DPI whatever the screen.
@@ -854,31 +860,44 @@ QFont Reader::defaultFont() const
 {
     QFont f;
     if (const Font *font = this->font(m_deff)) {
-        const QStringList names = families(*font);
-        if (!names.isEmpty())
-            f.setFamilies(names);
+        if (!font->families.isEmpty())
+            f.setFamilies(font->families);
         f.setStyleHint(styleHint(font->cls));
     }
     f.setPixelSize(pixelSize(DefaultHalfPoints));
     return f;
 }
 
-} // namespace
-
-std::unique_ptr<QTextDocument> read(QByteArrayView bytes, QString *error)
+// Where the document's opening brace is, after leading white space; -1 when
+// the bytes do not open an RTF document.
+qsizetype documentStart(QByteArrayView bytes)
 {
     qsizetype start = 0;
     while (start < bytes.size() && (bytes[start] == ' ' || bytes[start] == '\t' || bytes[start] == '\r'
                                     || bytes[start] == '\n' || bytes[start] == '\f' || bytes[start] == '\v'))
         ++start;
-    if (!bytes.sliced(start).startsWith("{\\rtf")) {
-        if (error)
+    return bytes.sliced(start).startsWith("{\\rtf") ? start : -1;
+}
+
+} // namespace
+
+bool isRtf(QByteArrayView bytes, QString *error)
+{
+    const bool rtf = documentStart(bytes) >= 0;
+    if (error) {
+        if (rtf)
+            error->clear();
+        else
             *error = bytes.isEmpty() ? QStringLiteral("empty input") : QStringLiteral("not an RTF document");
-        return nullptr;
     }
-    if (error)
-        error->clear();
-    return Reader().read(bytes.sliced(start));
+    return rtf;
+}
+
+std::unique_ptr<QTextDocument> read(QByteArrayView bytes, QString *error, const FamilyResolver &familyOf)
+{
+    if (!isRtf(bytes, error))
+        return nullptr;
+    return Reader(familyOf).read(bytes.sliced(documentStart(bytes)));
 }
 
 } // namespace rtf

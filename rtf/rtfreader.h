@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTextFormat>
 
+#include <functional>
 #include <memory>
 
 class QTextDocument;
@@ -14,9 +15,19 @@ namespace rtf {
 // of the document that care; rendering ignores it.
 inline constexpr int LanguageProperty = QTextFormat::UserProperty + 1;
 
+// Whether the bytes are an RTF document at all: exactly the test that read()
+// fails on, without reading the document. Gives the reason in *error.
+bool isRtf(QByteArrayView bytes, QString *error = nullptr);
+
+// Maps a face name of a document's font table to the family that the
+// document should name instead, such as the family it is finally drawn in.
+using FamilyResolver = std::function<QString(const QString &face)>;
+
 // Reads one RTF document into a new QTextDocument. Returns nullptr, with a
 // short reason in *error, only when the bytes are not RTF at all; damaged RTF
-// is read as far as it makes sense and never crashes or hangs.
-std::unique_ptr<QTextDocument> read(QByteArrayView bytes, QString *error = nullptr);
+// is read as far as it makes sense and never crashes or hangs. With a
+// resolver, each font table entry's names are mapped once, as it is read.
+std::unique_ptr<QTextDocument> read(QByteArrayView bytes, QString *error = nullptr,
+                                    const FamilyResolver &familyOf = {});
 
 } // namespace rtf

@@ -77,6 +77,8 @@ private slots:
     void documentDefaults();
     void fontTable_data();
     void fontTable();
+    void familyResolver_data();
+    void familyResolver();
     void pixelSize_data();
     void pixelSize();
     void characterStyle_data();
@@ -137,6 +139,12 @@ void tst_RtfReader::signature()
     QCOMPARE(error.isEmpty(), isRtf);
     // The reason is optional for callers.
     QCOMPARE(rtf::read(bytes) != nullptr, isRtf);
+
+    // The check without reading says the same, with the same reason.
+    QString checkError = QStringLiteral("stale");
+    QCOMPARE(rtf::isRtf(bytes, &checkError), isRtf);
+    QCOMPARE(checkError, error);
+    QCOMPARE(rtf::isRtf(bytes), isRtf);
 }
 
 void tst_RtfReader::documentDefaults_data()
@@ -209,6 +217,52 @@ void tst_RtfReader::fontTable()
     const QTextCharFormat f = formatAt(*doc, 0);
     QCOMPARE(f.fontFamilies().toStringList(), families);
     QCOMPARE(f.fontStyleHint(), QFont::StyleHint(styleHint));
+}
+
+void tst_RtfReader::familyResolver_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QStringList>("families");
+    QTest::addColumn<QStringList>("defaultFamilies");
+    QTest::addColumn<int>("names"); // face names in the font table
+
+    QTest::newRow("name and falt to one family, many runs")
+        << lesson("\\f3 a\\f2 b\\f3\\b c\\par\\f3 d\\par\\f0 e") << QStringList{"Serif Face"}
+        << QStringList{"Sans Face"} << 5;
+    QTest::newRow("one name") << lesson("\\f2 x") << QStringList{"Sans Face"} << QStringList{"Sans Face"} << 5;
+    QTest::newRow("an unknown name kept")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\froman Old Face;}}x}") << QStringList{"Old Face"}
+        << QStringList{"Old Face"} << 1;
+    QTest::newRow("falt kept beside a mapped name")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\froman{\\*\\falt Old Face}Arial;}}x}")
+        << QStringList{"Sans Face", "Old Face"} << QStringList{"Sans Face", "Old Face"} << 2;
+    QTest::newRow("a name mapped to nothing dropped")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\froman{\\*\\falt Arial}Gone;}}x}") << QStringList{"Sans Face"}
+        << QStringList{"Sans Face"} << 2;
+}
+
+void tst_RtfReader::familyResolver()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QStringList, families);
+    QFETCH(QStringList, defaultFamilies);
+    QFETCH(int, names);
+
+    int calls = 0;
+    const rtf::FamilyResolver familyOf = [&calls](const QString &face) {
+        ++calls;
+        if (face == u"Times New Roman Cyr" || face == u"Times New Roman")
+            return QStringLiteral("Serif Face");
+        if (face == u"Arial" || face == u"MS Sans Serif")
+            return QStringLiteral("Sans Face");
+        return face == u"Gone" ? QString() : face;
+    };
+    const auto doc = rtf::read(rtf, nullptr, familyOf);
+    QVERIFY(doc);
+    QCOMPARE(formatAt(*doc, 0).fontFamilies().toStringList(), families);
+    QCOMPARE(doc->defaultFont().families(), defaultFamilies);
+    // Once for each name of the font table, however many runs use it.
+    QCOMPARE(calls, names);
 }
 
 void tst_RtfReader::pixelSize_data()

@@ -193,6 +193,11 @@ void tst_Toolkit::controlDefaults()
     QVERIFY(form.Label1->autoFillBackground());
     QCOMPARE(form.Label1->textFormat(), Qt::PlainText);
     QCOMPARE(form.Label1->text(), QStringLiteral("\"A\"<\"Z\""));
+    // AutoSize fits the label to its text when it is first shown, not before.
+    const int designed = form.Label1->width();
+    QVERIFY(designed != form.Label1->fontMetrics().horizontalAdvance(form.Label1->text()));
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.Label1->width(), form.Label1->fontMetrics().horizontalAdvance(form.Label1->text()));
     QCOMPARE(form.Label1->font().pixelSize(), 13);
     QCOMPARE(form.Label1->palette().color(QPalette::WindowText), QColor(0, 0, 128));

@@ -6,12 +6,17 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleFactory>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -40,11 +45,62 @@ int g_argc = 1;
 char g_programName[] = "bukvograd";
 char *g_argv[] = {g_programName, nullptr};
 
-// The message box's one button stands in the middle, under the text.
-class CentredButtonsStyle : public QProxyStyle
+// An icon whose pictures are read only when it is first drawn or asked
+// about: reading an image file makes Qt probe, and load, one image-format
+// plugin after another before its own readers are asked.
+class DeferredIconEngine : public QIconEngine
 {
 public:
-    CentredButtonsStyle() : QProxyStyle(QApplication::style()->name()) {}
+    explicit DeferredIconEngine(std::function<QIcon()> make) : m_make(std::move(make)) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return pixmap(size, mode, state).size();
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return icon().isNull(); }
+    QString key() const override { return QStringLiteral("DeferredIconEngine"); }
+    QIconEngine *clone() const override { return new DeferredIconEngine(*this); }
+
+private:
+    const QIcon &icon()
+    {
+        if (m_make)
+            m_icon = std::exchange(m_make, nullptr)();
+        return m_icon;
+    }
+
+    std::function<QIcon()> m_make;
+    QIcon m_icon;
+};
+
+QIcon deferredIcon(std::function<QIcon()> make)
+{
+    return QIcon(new DeferredIconEngine(std::move(make)));
+}
+
+// Fusion as the program draws it: a message box's one button stands in the
+// middle, under the text; the standard icons are read when first drawn (a
+// menu bar makes one for its extension button, which is hardly ever shown).
+class ApplicationStyle : public QProxyStyle
+{
+public:
+    ApplicationStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *result) const override
@@ -52,6 +108,18 @@ public:
         if (hint == SH_MessageBox_CenterButtons)
             return 1;
         return QProxyStyle::styleHint(hint, option, widget, result);
+    }
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override
+    {
+        // An option lives only for this call.
+        if (option)
+            return QProxyStyle::standardIcon(icon, option, widget);
+        // The application's style lives as long as the process.
+        const QStyle *base = baseStyle();
+        return deferredIcon([base, icon, w = QPointer<const QWidget>(widget)] {
+            return base->standardIcon(icon, nullptr, w);
+        });
     }
 };
 
@@ -82,8 +150,6 @@ namespace Toolkit {
 std::unique_ptr<QMessageBox> createMessageBox(QMessageBox::Icon icon, const QString &text)
 {
     auto box = std::make_unique<CentredMessageBox>();
-    static CentredButtonsStyle *style = new CentredButtonsStyle;
-    box->setStyle(style);
     box->setIcon(icon);
     box->setWindowTitle(Application->Title);
     box->setText(text);
@@ -123,14 +189,16 @@ void TApplication::Initialize()
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.bukvograd.Bukvograd"));
     // Windows end the program only through a terminate request.
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new ApplicationStyle);
     Toolkit::installAccessibility();
     Toolkit::installFontSubstitutions();
     QApplication::setFont(Toolkit::designFont(QStringLiteral("MS Sans Serif"), 11));
     // The 32-pixel icon as designed, and its drawing at 64 for denser screens.
-    QIcon icon(QStringLiteral(":/images/MAINICON.ico"));
-    icon.addFile(QStringLiteral(":/images/MAINICON-64.png"));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(deferredIcon([] {
+        QIcon icon(QStringLiteral(":/images/MAINICON.ico"));
+        icon.addFile(QStringLiteral(":/images/MAINICON-64.png"));
+        return icon;
+    }));
 }
 
 void TApplication::adopt(TForm *form)

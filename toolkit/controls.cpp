@@ -5,11 +5,14 @@
 #include "toolkit/properties.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -112,8 +115,14 @@ TLabel::TLabel(QWidget *parent)
 void TLabel::Loaded()
 {
     setAutoFillBackground(!Toolkit::boolProperty(this, "Transparent", false));
-    if (Toolkit::boolProperty(this, "AutoSize", true))
+    m_autoSizePending = Toolkit::boolProperty(this, "AutoSize", true);
+}
+
+void TLabel::showEvent(QShowEvent *event)
+{
+    if (std::exchange(m_autoSizePending, false))
         resize(fontMetrics().horizontalAdvance(text()), height());
+    QLabel::showEvent(event);
 }
 
 // Windowless: a click stops here and reaches no window behind it.
@@ -199,7 +208,11 @@ void TImage::Loaded()
     const QString path = Toolkit::stringProperty(this, "Picture");
     if (path.isEmpty())
         return;
-    QPixmap picture(path);
+    // Read as the format its name says: probing the contents would load
+    // every image plugin in turn before the built-in readers are asked.
+    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    const QPixmap picture = QPixmap::fromImage(reader.read());
     if (picture.isNull())
         throw Exception(QStringLiteral("Не удалось прочитать рисунок %1 (%2)").arg(objectName(), path));
     setPixmap(picture);

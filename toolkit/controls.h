@@ -77,10 +77,17 @@ public:
     explicit TLabel(QWidget *parent = nullptr);
 
     QString Caption() const { return text(); }
+    // AutoSize fits the width to the text when the label is first shown,
+    // with its window: measuring text loads its font, and the labels of
+    // windows not shown yet need none at start-up.
     void Loaded();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    bool m_autoSizePending = false;
 };
 
 class TBevel : public QWidget

@@ -11,6 +11,10 @@ namespace Toolkit {
 // "Times New Roman Cyr" with DejaVu Sans, hence Qt-level substitutions.
 void installFontSubstitutions();
 
+// The family that a design face name is drawn in: its Liberation family, or
+// the name itself when it is not one of the design names.
+QString designFamily(const QString &face);
+
 // A font of the given face and height in pixels (the definitions' negative
 // font heights, or RTF point sizes at 96 DPI), independent of the screen DPI.
 QFont designFont(const QString &face, int pixelHeight);

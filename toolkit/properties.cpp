@@ -90,7 +90,7 @@ QFont fontProperty(const QObject *o, const QFont &fallback)
     QFont font = fallback;
     const QString face = stringProperty(o, "FontName");
     if (!face.isEmpty())
-        font.setFamilies({face});
+        font.setFamilies({designFamily(face)});
     const int height = intProperty(o, "FontHeight", 0);
     if (height < 0)
         font.setPixelSize(-height);

@@ -2,6 +2,7 @@
 
 #include "rtf/rtfreader.h"
 #include "toolkit/exception.h"
+#include "toolkit/fonts.h"
 #include "toolkit/properties.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -40,22 +41,49 @@ void TRTFLabel::Loaded()
 void TRTFLabel::take(const QByteArray &rtf, const QString &where)
 {
     QString error;
-    std::unique_ptr<QTextDocument> doc = rtf::read(rtf, &error);
-    if (!doc)
+    if (!rtf::isRtf(rtf, &error))
         throw Exception(QStringLiteral("%1: документ не прочитан (%2)").arg(where, error));
     m_rtf = rtf;
-    m_document = std::move(doc);
-    m_document->setTextWidth(qMax(0, width() - 1));
+    m_document.reset();
     update();
     // Its accessible name is the document's text.
     QAccessibleEvent changed(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
 }
 
+QTextDocument *TRTFLabel::ensureDocument() const
+{
+    if (!m_document && !m_rtf.isEmpty()) {
+        // Checked when it was given, so reading cannot fail. The document
+        // names the families it is drawn in: laying out a run in a face that
+        // is only a substitution makes Qt ask fontconfig for that face's own
+        // fallbacks, once per face and style.
+        m_document = rtf::read(m_rtf, nullptr, Toolkit::designFamily);
+        m_laidOutWidth = -1;
+        fitWidth();
+    }
+    return m_document.get();
+}
+
+// A change of text width lays the whole document out again, so only a real
+// change sets it.
+void TRTFLabel::fitWidth() const
+{
+    const int w = qMax(0, width() - 1);
+    if (m_document && w != m_laidOutWidth) {
+        m_laidOutWidth = w;
+        m_document->setTextWidth(w);
+    }
+}
+
+void TRTFLabel::showEvent(QShowEvent *)
+{
+    ensureDocument();
+}
+
 void TRTFLabel::resizeEvent(QResizeEvent *)
 {
-    if (m_document)
-        m_document->setTextWidth(qMax(0, width() - 1));
+    fitWidth();
 }
 
 void TRTFLabel::paintEvent(QPaintEvent *)
@@ -63,7 +91,8 @@ void TRTFLabel::paintEvent(QPaintEvent *)
     QPainter p(this);
     const QWidget *owner = parentWidget() ? parentWidget() : this;
     p.fillRect(rect(), owner->palette().color(QPalette::Window));
-    if (!m_document)
+    QTextDocument *document = ensureDocument();
+    if (!document)
         return;
     p.setClipRect(rect());
     p.translate(1, 1);
@@ -71,7 +100,7 @@ void TRTFLabel::paintEvent(QPaintEvent *)
     context.palette = palette();
     context.palette.setColor(QPalette::Text, palette().color(QPalette::WindowText));
     context.clip = QRectF(0, 0, width() - 1, height() - 1);
-    m_document->documentLayout()->draw(&p, context);
+    document->documentLayout()->draw(&p, context);
 }
 
 void TRTFLabel::mousePressEvent(QMouseEvent *event)

@@ -21,15 +21,19 @@ public:
     explicit TRTFLabel(QWidget *parent = nullptr);
     ~TRTFLabel() override;
 
-    // Parses once; raises Exception when the bytes are not a rich-text document.
+    // Raises Exception at once when the bytes are not a rich-text document;
+    // reads them, once, when the document is first needed: when the label is
+    // shown or painted, or its document is asked for. So a window that is
+    // not shown yet costs no reading, and a broken lesson still fails its load.
     void SetRichText(const QByteArray &rtf);
     QByteArray RichText() const { return m_rtf; }
-    const QTextDocument *document() const { return m_document.get(); }
+    const QTextDocument *document() const { return ensureDocument(); }
     void Loaded();
 
     TNotifyEvent OnClick;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -37,8 +41,11 @@ protected:
 
 private:
     void take(const QByteArray &rtf, const QString &where);
+    QTextDocument *ensureDocument() const;
+    void fitWidth() const;
 
     QByteArray m_rtf;
-    std::unique_ptr<QTextDocument> m_document;
+    mutable std::unique_ptr<QTextDocument> m_document; // read on first need
+    mutable int m_laidOutWidth = -1;
     bool m_pressed = false;
 };
