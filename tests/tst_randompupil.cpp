@@ -794,6 +794,8 @@ int campaign(int argc, char **argv)
                 if (running == 0)
                     loop.quit();
             });
+            // A seed that hangs is killed, and counts as failed.
+            QTimer::singleShot(120'000, process, [process] { process->kill(); });
             process->start(QCoreApplication::applicationFilePath(), {u"randomPupil"_s, u"-silent"_s});
         }
     };
