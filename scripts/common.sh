@@ -5,6 +5,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Debian packages needed to build and run the lesson.
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins fonts-liberation2)
+# And to run the test suite: the real-window test's X server, window manager and input.
+TEST_PACKAGES=(python3 xvfb openbox xdotool wmctrl)
 
 missing_packages() {
     local pkg
