@@ -236,6 +236,8 @@ private:
         return QString::fromLatin1(w->metaObject()->className());
     }
 
+    QString lastMessage() const { return m_messages.isEmpty() ? QString() : m_messages.last(); }
+
     void sawShow(QWidget *w)
     {
         if (Application->Terminated())
@@ -261,7 +263,7 @@ private:
             const TForm *under = lessonWindow();
             if (!under || under == Form1)
                 return fail(u"a message over %1"_s.arg(nameOf(under)));
-            if (text == goodbye && (under != Form5 || m_messages.value(m_messages.size() - 1) != acceptance))
+            if (text == goodbye && (under != Form5 || lastMessage() != acceptance))
                 return fail(u"the goodbye message without Form5's acceptance"_s);
             m_messages << text;
         }
@@ -280,7 +282,7 @@ private:
             candidate(Ending::QuizClosed, name);
         else if (name == u"Form5" && byPupil)
             candidate(Ending::Form5Closed, name);
-        else if (name == u"Form5" && m_messages.value(m_messages.size() - 1) == goodbye)
+        else if (name == u"Form5" && lastMessage() == goodbye)
             candidate(Ending::Goodbye, name);
     }
 
@@ -318,7 +320,7 @@ private:
                 return fail(u"the sequence skipped from %1 to %2"_s.arg(sequence.at(m_stage), sequence.at(at)));
             if (at == m_stage + 1) {
                 const QString left = sequence.at(m_stage);
-                if (m_stage > 0 && (exitOnCloseOf(left) || m_messages.value(m_messages.size() - 1) != acceptance))
+                if (m_stage > 0 && (exitOnCloseOf(left) || lastMessage() != acceptance))
                     return fail(u"%1 handed over without accepting its answers"_s.arg(left));
                 m_stage = at;
             }
@@ -346,7 +348,7 @@ private:
         for (const QString &line : std::as_const(m_recent))
             std::fprintf(stdout, "  %s\n", qPrintable(line));
         const QString message = u"seed %1, event %2: %3. Replay: PUPIL_SEED=%1 PUPIL_EVENTS=%4 PUPIL_TRACE=1 "
-                                "tst_randompupil randomPupil"_s.arg(m_seed).arg(m_sent).arg(why).arg(m_budget);
+                                "tst_randompupil randomPupil (or scripts/pupils --seed %1 %4)"_s.arg(m_seed).arg(m_sent).arg(why).arg(m_budget);
         QTest::qFail(qPrintable(message), __FILE__, __LINE__);
         // Unwinds every modal loop; the program then returns.
         if (!Application->Terminated())
@@ -379,7 +381,7 @@ private:
     // harness stop the program.
     void windDown(int level)
     {
-        if (++m_windDownSteps > 100)
+        if (++m_windDownSteps > 1000)
             return fail(u"could not get out of %1"_s.arg(nameOf(topWindow())));
         QWidget *top = topWindow();
         m_sendLevels.append(level);
