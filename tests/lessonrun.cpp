@@ -4,12 +4,51 @@
 #include "toolkit/application.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+bool readAsAlert(QMessageBox *box)
+{
+    const QList<AccessibleNode> tree = accessibleTree(box);
+    if (tree.isEmpty())
+        return false;
+    const AccessibleNode &top = tree.first();
+    if (top.role != QAccessible::AlertMessage || top.name != box->windowTitle() || top.description != box->text())
+        return false;
+    const auto has = [&tree](QAccessible::Role role, const QString &name) {
+        return std::any_of(tree.begin(), tree.end(),
+                           [&](const AccessibleNode &n) { return n.role == role && n.name == name; });
+    };
+    return has(QAccessible::StaticText, box->text()) && has(QAccessible::Button, QStringLiteral("OK"));
+}
+
+void collect(QAccessibleInterface *iface, int depth, QList<AccessibleNode> &nodes)
+{
+    if (!iface || !iface->isValid())
+        return;
+    nodes.append({iface->role(), iface->text(QAccessible::Name), iface->text(QAccessible::Description),
+                  iface->text(QAccessible::Value), iface->object(), depth});
+    for (int i = 0; i < iface->childCount(); ++i)
+        collect(iface->child(i), depth + 1, nodes);
+}
+
+} // namespace
+
+QList<AccessibleNode> accessibleTree(QWidget *widget)
+{
+    QList<AccessibleNode> nodes;
+    collect(QAccessible::queryAccessibleInterface(widget), 0, nodes);
+    return nodes;
+}
 
 LessonRun runLesson(const std::function<void()> &driver)
 {
@@ -42,6 +81,8 @@ MessageAnswerer::MessageAnswerer(Dismiss how)
         const QList<QAbstractButton *> buttons = box->buttons();
         if (box->icon() == QMessageBox::Critical)
             anyCritical = true;
+        if (!readAsAlert(box))
+            allAlerts = false;
         if (box->icon() != QMessageBox::NoIcon || buttons.size() != 1
             || box->standardButton(buttons.first()) != QMessageBox::Ok
             || box->defaultButton() != buttons.first() || box->escapeButton() != buttons.first())

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QAccessible>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
+class QObject;
 class QWidget;
 
 // Drives the whole program in this process. The program's state is global,
@@ -34,6 +37,7 @@ public:
     QStringList texts;
     QStringList captions;
     bool allPlain = true;     // no icon, one "OK" that is default and escape
+    bool allAlerts = true;    // each read as an alert: caption, text, its "OK"
     bool anyCritical = false; // an error box was shown
 
 private:
@@ -47,3 +51,16 @@ void whenModal(const std::function<void(QWidget *modal)> &action);
 
 // Names of the program's windows that are visible now.
 QStringList visibleForms();
+
+// One node of a window's accessible tree, as a screen reader gets it.
+struct AccessibleNode {
+    QAccessible::Role role;
+    QString name;
+    QString description;
+    QString value;
+    QObject *object;
+    int depth;
+};
+
+// The accessible tree under widget, depth first, widget itself first.
+QList<AccessibleNode> accessibleTree(QWidget *widget);

@@ -107,7 +107,11 @@ void tst_Intro::startupShowsTheIntroAlone()
         QCOMPARE(visibleForms(), QStringList{"Form1"});
         QVERIFY(centredOn(Form1, screenCentre()));
         QVERIFY(!QApplication::windowIcon().isNull());
-        QCOMPARE(QApplication::windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+        // The designed 32-pixel icon, and its 64-pixel drawing for a screen of twice the density.
+        const QIcon icon = QApplication::windowIcon();
+        QCOMPARE(icon.availableSizes(), (QList<QSize>{QSize(32, 32), QSize(64, 64)}));
+        QCOMPARE(icon.pixmap(QSize(32, 32), 1.0).size(), QSize(32, 32));
+        QCOMPARE(icon.pixmap(QSize(32, 32), 2.0).size(), QSize(64, 64));
         Form1->Action1->Execute();
     });
     QVERIFY(run.ended);

@@ -694,6 +694,7 @@ void tst_Quizzes::comparisonGrading()
         QVERIFY(Application->Terminated());
         QVERIFY(visibleForms().isEmpty());
         QVERIFY(answerer.allPlain);
+        QVERIFY(answerer.allAlerts);
     });
     if (QTest::currentTestFailed())
         return;
@@ -830,6 +831,7 @@ void tst_Quizzes::wholeLesson()
         CHECKED(answer(rightAnswers()));
         CHECKED(pressNext(Form5));
         QCOMPARE(answerer.texts, (QStringList{acceptance, acceptance, acceptance, acceptance, goodbye}));
+        QVERIFY(answerer.allAlerts);
         QVERIFY(Application->Terminated());
     });
     if (QTest::currentTestFailed())

@@ -4,7 +4,9 @@
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
 #include "toolkit/fonts.h"
+#include "toolkit/rtflabel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QKeyEvent>
@@ -31,6 +33,13 @@ private slots:
     void fontsResolve_data();
     void fontsResolve();
     void messageBoxAsDesigned();
+    void messageReadAsAlert_data();
+    void messageReadAsAlert();
+    void rtfLabelReadAloud();
+    void buttonName_data();
+    void buttonName();
+    void framesEvenAtAnyScale_data();
+    void framesEvenAtAnyScale();
 };
 
 void tst_Toolkit::initTestCase()
@@ -228,6 +237,127 @@ void tst_Toolkit::messageBoxAsDesigned()
     QCOMPARE(answers.texts, QStringList{"Подумайте еше."});
     QCOMPARE(answers.captions, QStringList{"Буквоград"});
     QVERIFY(answers.allPlain);
+}
+
+void tst_Toolkit::messageReadAsAlert_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("acceptance") << QStringLiteral("Молодец. Вы справились с заданием.");
+    QTest::newRow("retry") << QStringLiteral("Подумайте еше.");
+    QTest::newRow("goodbye") << QStringLiteral("Программа закончена. До свидания.");
+}
+
+void tst_Toolkit::messageReadAsAlert()
+{
+    QFETCH(QString, text);
+    {
+        MessageAnswerer answers;
+        ShowMessage(text);
+        QCOMPARE(answers.texts, QStringList{text});
+        QVERIFY(answers.allAlerts);
+    }
+    // The error box is read the same way.
+    MessageAnswerer errors;
+    Application->ShowException(Exception(text));
+    QVERIFY(errors.anyCritical);
+    QVERIFY(errors.allAlerts);
+}
+
+void tst_Toolkit::rtfLabelReadAloud()
+{
+    QWidget window;
+    auto label = new TRTFLabel(&window);
+    label->setGeometry(0, 0, 300, 80);
+    label->setToolTip(QStringLiteral("Подсказка"));
+    // A centred heading, an empty paragraph, then a line spread with spaces.
+    label->SetRichText("{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fcharset204 Arial;}}"
+                       "\\qc \\'cf\\'f0\\'e8\\'ec\\'e5\\'f0:\\par\\par\\ql    A1$=\"\\'f2\\'e5\\'ea\\'f1\\'f2\"      \\par}");
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(label);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::StaticText);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Пример:\nA1$=\"текст\""));
+    QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("Подсказка"));
+    QVERIFY(!iface->state().focusable);
+    QCOMPARE(iface->parent(), QAccessible::queryAccessibleInterface(&window));
+    QVERIFY(iface->parent()->indexOfChild(iface) >= 0);
+
+    label->SetRichText("{\\rtf1\\ansi A\\par B\\par}");
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("A\nB"));
+    // Nothing a pupil sees has changed.
+    QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+}
+
+void tst_Toolkit::buttonName_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a sign with a hint is named by the hint") << ">" << "Дальше" << "Дальше";
+    QTest::newRow("a word with a hint keeps its caption") << "Коды" << "Таблица кодов" << "Коды";
+    QTest::newRow("a sign without a hint keeps its caption") << ">" << "" << ">";
+}
+
+void tst_Toolkit::buttonName()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, hint);
+    QFETCH(QString, name);
+    TButton button;
+    button.setText(caption);
+    if (!hint.isEmpty())
+        button.setProperty("Hint", hint);
+    button.Loaded();
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&button);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::Button);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QCOMPARE(button.text(), caption);
+}
+
+void tst_Toolkit::framesEvenAtAnyScale_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<bool>("raised");
+    for (qreal scale : {1.0, 1.5, 2.0}) {
+        QTest::addRow("lowered at %g", scale) << scale << false;
+        QTest::addRow("raised at %g", scale) << scale << true;
+    }
+}
+
+// Each edge of a frame is one line, as thick as one pixel scales to (at 1.5,
+// two device pixels), on every side alike.
+void tst_Toolkit::framesEvenAtAnyScale()
+{
+    QFETCH(qreal, scale);
+    QFETCH(bool, raised);
+    TBevel bevel;
+    if (raised)
+        bevel.setProperty("Style", QStringLiteral("bsRaised"));
+    bevel.Loaded();
+    bevel.resize(481, 161);
+    QImage image(QSize(qRound(481 * scale), qRound(161 * scale)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    bevel.render(&image);
+
+    const QRgb light = bevel.palette().color(QPalette::Light).rgb();
+    const QRgb dark = bevel.palette().color(QPalette::Dark).rgb();
+    const QRgb topLeft = raised ? light : dark;
+    const QRgb bottomRight = raised ? dark : light;
+    const int thick = qMax(1, qRound(scale));
+    const int w = image.width();
+    const int h = image.height();
+    // Runs of a colour from each edge inwards, through the middle of the edge.
+    const auto run = [&](QPoint from, QPoint step, QRgb colour) {
+        int n = 0;
+        for (QPoint at = from; image.rect().contains(at) && image.pixel(at) == colour; at += step)
+            ++n;
+        return n;
+    };
+    QCOMPARE(run({w / 2, 0}, {0, 1}, topLeft), thick);
+    QCOMPARE(run({0, h / 2}, {1, 0}, topLeft), thick);
+    QCOMPARE(run({w / 2, h - 1}, {0, -1}, bottomRight), thick);
+    QCOMPARE(run({w - 1, h / 2}, {-1, 0}, bottomRight), thick);
 }
 
 int main(int argc, char **argv)

@@ -1,5 +1,6 @@
 #include "toolkit/application.h"
 
+#include "toolkit/accessibility.h"
 #include "toolkit/exception.h"
 #include "toolkit/fonts.h"
 
@@ -70,25 +71,39 @@ protected:
 
 void runBox(QMessageBox::Icon icon, const QString &text)
 {
-    CentredMessageBox box;
-    static CentredButtonsStyle *style = new CentredButtonsStyle;
-    box.setStyle(style);
-    box.setIcon(icon);
-    box.setWindowTitle(Application->Title);
-    box.setText(text);
-    box.setTextFormat(Qt::PlainText);
-    // Wide enough for its caption beside the title-bar buttons: a short
-    // message would otherwise cut the application title.
-    if (auto label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
-        label->setMinimumWidth(QFontMetrics(QApplication::font()).horizontalAdvance(box.windowTitle()) * 3 / 2 + 120);
-    QPushButton *ok = box.addButton(QMessageBox::Ok);
-    ok->setIcon(QIcon());
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
-    box.exec();
+    const std::unique_ptr<QMessageBox> box = Toolkit::createMessageBox(icon, text);
+    box->exec();
 }
 
 } // namespace
+
+namespace Toolkit {
+
+std::unique_ptr<QMessageBox> createMessageBox(QMessageBox::Icon icon, const QString &text)
+{
+    auto box = std::make_unique<CentredMessageBox>();
+    static CentredButtonsStyle *style = new CentredButtonsStyle;
+    box->setStyle(style);
+    box->setIcon(icon);
+    box->setWindowTitle(Application->Title);
+    box->setText(text);
+    box->setTextFormat(Qt::PlainText);
+    // Qt's box is an alert already and announces itself when shown; over
+    // AT-SPI only its name and description travel with it, so both say it all.
+    box->setAccessibleName(Application->Title);
+    box->setAccessibleDescription(text);
+    // Wide enough for its caption beside the title-bar buttons: a short
+    // message would otherwise cut the application title.
+    if (auto label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+        label->setMinimumWidth(QFontMetrics(QApplication::font()).horizontalAdvance(box->windowTitle()) * 3 / 2 + 120);
+    QPushButton *ok = box->addButton(QMessageBox::Ok);
+    ok->setIcon(QIcon());
+    box->setDefaultButton(ok);
+    box->setEscapeButton(ok);
+    return box;
+}
+
+} // namespace Toolkit
 
 static TApplication g_application;
 TApplication *Application = &g_application;
@@ -104,12 +119,18 @@ void TApplication::Initialize()
     if (m_app)
         return;
     m_app = new GuardedApplication(g_argc, g_argv);
+    // Names the installed desktop entry, so that a Wayland desktop shows its icon and name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.bukvograd.Bukvograd"));
     // Windows end the program only through a terminate request.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    Toolkit::installAccessibility();
     Toolkit::installFontSubstitutions();
     QApplication::setFont(Toolkit::designFont(QStringLiteral("MS Sans Serif"), 11));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/MAINICON.ico")));
+    // The 32-pixel icon as designed, and its drawing at 64 for denser screens.
+    QIcon icon(QStringLiteral(":/images/MAINICON.ico"));
+    icon.addFile(QStringLiteral(":/images/MAINICON-64.png"));
+    QApplication::setWindowIcon(icon);
 }
 
 void TApplication::adopt(TForm *form)

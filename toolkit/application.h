@@ -3,9 +3,11 @@
 #include "toolkit/forms.h"
 
 #include <QList>
+#include <QMessageBox>
 #include <QString>
 
 #include <exception>
+#include <memory>
 
 class QApplication;
 
@@ -59,3 +61,11 @@ extern TApplication *Application;
 // The modal message box: caption is the application title, no icon, one
 // "OK" that is both default and cancel, centred on the screen.
 void ShowMessage(const QString &message);
+
+namespace Toolkit {
+
+// The box that ShowMessage (NoIcon) and the error box (Critical) run, built
+// but not shown, so that it can also be pictured.
+std::unique_ptr<QMessageBox> createMessageBox(QMessageBox::Icon icon, const QString &text);
+
+} // namespace Toolkit

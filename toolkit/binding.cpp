@@ -70,22 +70,14 @@ auto notifyInvoker(TForm *form, int index)
     };
 }
 
-// Reference parameters reach the handler as the caller's own variable.
-auto closeInvoker(TForm *form, int index)
+// The second parameter is a reference: it reaches the handler as the
+// caller's own variable.
+template<typename Arg>
+auto referenceInvoker(TForm *form, int index)
 {
     QPointer<TForm> guard(form);
-    return [guard, index](TObject *sender, TCloseAction &action) {
-        void *argv[] = {nullptr, &sender, &action};
-        if (guard)
-            call(guard, index, argv);
-    };
-}
-
-auto keyInvoker(TForm *form, int index)
-{
-    QPointer<TForm> guard(form);
-    return [guard, index](TObject *sender, QChar &key) {
-        void *argv[] = {nullptr, &sender, &key};
+    return [guard, index](TObject *sender, Arg &arg) {
+        void *argv[] = {nullptr, &sender, &arg};
         if (guard)
             call(guard, index, argv);
     };
@@ -113,11 +105,11 @@ void bindOne(TForm *form, QObject *o, const EventKind &kind, const QString &hand
     } else if (event == "OnKeyPress") {
         if (o != form)
             fail(form, o, event, QStringLiteral("у этого объекта нет такого события"));
-        form->OnKeyPress = keyInvoker(form, index);
+        form->OnKeyPress = referenceInvoker<QChar>(form, index);
     } else if (event == "OnClose") {
         if (o != form)
             fail(form, o, event, QStringLiteral("у этого объекта нет такого события"));
-        form->OnClose = closeInvoker(form, index);
+        form->OnClose = referenceInvoker<TCloseAction>(form, index);
     }
 }
 

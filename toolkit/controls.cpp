@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 TForm *formOf(QWidget *w)
@@ -16,15 +18,25 @@ TForm *formOf(QWidget *w)
     return qobject_cast<TForm *>(w->window());
 }
 
-// Draws a one-pixel 3-D rectangle: topLeft colour on the top and left edges.
-void frame3D(QPainter &p, QRect r, const QColor &topLeft, const QColor &bottomRight)
+// Draws a one-pixel 3-D rectangle along the edges of bounds, ring rings in:
+// topLeft colour on the top and left edges. The lines are laid on whole
+// device pixels, as thick as one pixel scales to, so that at any scale every
+// line of every frame is equally thick and none is cut in half at an edge.
+void frame3D(QPainter &p, const QRect &bounds, int ring, const QColor &topLeft, const QColor &bottomRight)
 {
-    p.setPen(topLeft);
-    p.drawLine(r.left(), r.bottom(), r.left(), r.top());
-    p.drawLine(r.left(), r.top(), r.right(), r.top());
-    p.setPen(bottomRight);
-    p.drawLine(r.right(), r.top(), r.right(), r.bottom());
-    p.drawLine(r.right(), r.bottom(), r.left(), r.bottom());
+    const QTransform toDevice = p.deviceTransform();
+    const QTransform toLogical = toDevice.inverted();
+    const int t = qMax(1, qRound(toDevice.m11()));
+    const QRectF outer = toDevice.mapRect(QRectF(bounds));
+    QRect d(QPoint(qRound(outer.left()), qRound(outer.top())), QPoint(qRound(outer.right()) - 1, qRound(outer.bottom()) - 1));
+    d.adjust(ring * t, ring * t, -ring * t, -ring * t);
+    const auto fill = [&](const QRect &device, const QColor &colour) {
+        p.fillRect(toLogical.mapRect(QRectF(device)), colour);
+    };
+    fill(QRect(d.left(), d.top(), t, d.height()), topLeft);
+    fill(QRect(d.left(), d.top(), d.width(), t), topLeft);
+    fill(QRect(d.right() - t + 1, d.top(), t, d.height()), bottomRight);
+    fill(QRect(d.left(), d.bottom() - t + 1, d.width(), t), bottomRight);
 }
 
 } // namespace
@@ -41,6 +53,12 @@ void TButton::Loaded()
     m_default = Toolkit::boolProperty(this, "Default", false);
     m_modalResult = Toolkit::intProperty(this, "ModalResult", mrNone);
     setDefault(m_default);
+    // A caption of signs alone (">") says nothing read aloud; the hint says
+    // what the button does.
+    const QString hint = Toolkit::stringProperty(this, "Hint");
+    const QString caption = text();
+    if (!hint.isEmpty() && std::none_of(caption.cbegin(), caption.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+        setAccessibleName(hint);
 }
 
 void TButton::clicked()
@@ -111,16 +129,11 @@ TBevel::TBevel(QWidget *parent)
 
 void TBevel::Loaded()
 {
-    const QString style = Toolkit::stringProperty(this, "Style", QStringLiteral("bsLowered"));
-    if (style == QLatin1String("bsRaised"))
-        m_style = bsRaised;
-    else if (style == QLatin1String("bsLowered"))
-        m_style = bsLowered;
-    else
-        throw Exception(QStringLiteral("Неверное значение свойства %1.Style: «%2»").arg(objectName(), style));
-    const QString shape = Toolkit::stringProperty(this, "Shape", QStringLiteral("bsBox"));
-    if (shape != QLatin1String("bsBox"))
-        throw Exception(QStringLiteral("Неверное значение свойства %1.Shape: «%2»").arg(objectName(), shape));
+    static const Toolkit::Named<Style> styles[] = {{"bsLowered", bsLowered}, {"bsRaised", bsRaised}};
+    m_style = Toolkit::enumProperty(this, "Style", bsLowered, styles);
+    // Only the box shape is drawn.
+    static const Toolkit::Named<int> shapes[] = {{"bsBox", 0}};
+    Toolkit::enumProperty(this, "Shape", 0, shapes);
 }
 
 void TBevel::paintEvent(QPaintEvent *)
@@ -129,9 +142,9 @@ void TBevel::paintEvent(QPaintEvent *)
     const QColor shadow = palette().color(QPalette::Dark);
     const QColor light = palette().color(QPalette::Light);
     if (m_style == bsLowered)
-        frame3D(p, rect(), shadow, light);
+        frame3D(p, rect(), 0, shadow, light);
     else
-        frame3D(p, rect(), light, shadow);
+        frame3D(p, rect(), 0, light, shadow);
 }
 
 void TBevel::mousePressEvent(QMouseEvent *event)
@@ -149,21 +162,9 @@ TPanel::TPanel(QWidget *parent)
 
 void TPanel::Loaded()
 {
-    auto bevel = [this](const char *name, Bevel fallback) {
-        const QString s = Toolkit::stringProperty(this, name);
-        if (s.isEmpty())
-            return fallback;
-        if (s == QLatin1String("bvNone"))
-            return bvNone;
-        if (s == QLatin1String("bvLowered"))
-            return bvLowered;
-        if (s == QLatin1String("bvRaised"))
-            return bvRaised;
-        throw Exception(QStringLiteral("Неверное значение свойства %1.%2: «%3»")
-                            .arg(objectName(), QString::fromLatin1(name), s));
-    };
-    m_outer = bevel("BevelOuter", bvRaised);
-    m_inner = bevel("BevelInner", bvNone);
+    static const Toolkit::Named<Bevel> bevels[] = {{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}};
+    m_outer = Toolkit::enumProperty(this, "BevelOuter", bvRaised, bevels);
+    m_inner = Toolkit::enumProperty(this, "BevelInner", bvNone, bevels);
 }
 
 void TPanel::paintEvent(QPaintEvent *)
@@ -171,15 +172,15 @@ void TPanel::paintEvent(QPaintEvent *)
     QPainter p(this);
     const QColor shadow = palette().color(QPalette::Dark);
     const QColor light = palette().color(QPalette::Light);
-    QRect r = rect();
+    int ring = 0;
     for (Bevel b : {m_outer, m_inner}) {
         if (b == bvNone)
             continue;
         if (b == bvLowered)
-            frame3D(p, r, shadow, light);
+            frame3D(p, rect(), ring, shadow, light);
         else
-            frame3D(p, r, light, shadow);
-        r.adjust(1, 1, -1, -1);
+            frame3D(p, rect(), ring, light, shadow);
+        ++ring;
     }
 }
 

@@ -7,12 +7,17 @@
 
 namespace Toolkit {
 
+void badProperty(const QObject *o, const char *name, const QString &value)
+{
+    throw Exception(QStringLiteral("Неверное значение свойства %1.%2: «%3»")
+                        .arg(o->objectName(), QString::fromLatin1(name), value));
+}
+
 namespace {
 
 [[noreturn]] void badValue(const QObject *o, const char *name, const QVariant &value)
 {
-    throw Exception(QStringLiteral("Неверное значение свойства %1.%2: «%3»")
-                        .arg(o->objectName(), QString::fromLatin1(name), value.toString()));
+    badProperty(o, name, value.toString());
 }
 
 } // namespace
@@ -60,30 +65,24 @@ QStringList setOfProperty(const QObject *o, const char *name)
 
 TPosition positionProperty(const QObject *o)
 {
-    const QString s = stringProperty(o, "Position", QStringLiteral("poDesigned"));
-    if (s == QLatin1String("poDesigned"))
-        return poDesigned;
-    if (s == QLatin1String("poDesktopCenter"))
-        return poDesktopCenter;
-    if (s == QLatin1String("poScreenCenter"))
-        return poScreenCenter;
-    if (s == QLatin1String("poMainFormCenter"))
-        return poMainFormCenter;
-    badValue(o, "Position", s);
+    static const Named<TPosition> values[] = {
+        {"poDesigned", poDesigned},
+        {"poDesktopCenter", poDesktopCenter},
+        {"poScreenCenter", poScreenCenter},
+        {"poMainFormCenter", poMainFormCenter},
+    };
+    return enumProperty(o, "Position", poDesigned, values);
 }
 
 TBorderStyle borderStyleProperty(const QObject *o)
 {
-    const QString s = stringProperty(o, "BorderStyle", QStringLiteral("bsSizeable"));
-    if (s == QLatin1String("bsNone"))
-        return bsNone;
-    if (s == QLatin1String("bsSingle"))
-        return bsSingle;
-    if (s == QLatin1String("bsSizeable"))
-        return bsSizeable;
-    if (s == QLatin1String("bsDialog"))
-        return bsDialog;
-    badValue(o, "BorderStyle", s);
+    static const Named<TBorderStyle> values[] = {
+        {"bsNone", bsNone},
+        {"bsSingle", bsSingle},
+        {"bsSizeable", bsSizeable},
+        {"bsDialog", bsDialog},
+    };
+    return enumProperty(o, "BorderStyle", bsSizeable, values);
 }
 
 QFont fontProperty(const QObject *o, const QFont &fallback)

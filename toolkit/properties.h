@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+
 // Readers of the dynamic properties that a window definition stores on its
 // objects. A value that cannot be read raises Exception naming the object.
 namespace Toolkit {
@@ -18,6 +20,28 @@ bool boolProperty(const QObject *o, const char *name, bool fallback);
 QStringList setOfProperty(const QObject *o, const char *name);
 TPosition positionProperty(const QObject *o);
 TBorderStyle borderStyleProperty(const QObject *o);
+
+[[noreturn]] void badProperty(const QObject *o, const char *name, const QString &value);
+
+template<typename E>
+struct Named {
+    const char *name;
+    E value;
+};
+
+// An enumerated property stored by its name, e.g. Style = "bsRaised".
+template<typename E, std::size_t N>
+E enumProperty(const QObject *o, const char *name, E fallback, const Named<E> (&values)[N])
+{
+    const QString s = stringProperty(o, name);
+    if (s.isEmpty())
+        return fallback;
+    for (const Named<E> &v : values) {
+        if (s == QLatin1String(v.name))
+            return v.value;
+    }
+    badProperty(o, name, s);
+}
 // FontName, FontHeight (negative: pixels), FontStyle; the rest from fallback.
 QFont fontProperty(const QObject *o, const QFont &fallback);
 QColor colorProperty(const QObject *o, const char *name, const QColor &fallback);

@@ -5,6 +5,7 @@
 #include "toolkit/properties.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
@@ -46,6 +47,9 @@ void TRTFLabel::take(const QByteArray &rtf, const QString &where)
     m_document = std::move(doc);
     m_document->setTextWidth(qMax(0, width() - 1));
     update();
+    // Its accessible name is the document's text.
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void TRTFLabel::resizeEvent(QResizeEvent *)

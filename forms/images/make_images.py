@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Writes the application icon (MAINICON.ico) and the About box emblem
 (ProgramIcon.bmp): 32 x 32 pixels, 4 bits per pixel, the standard
-16-colour palette. Run it from this folder after changing a drawing."""
+16-colour palette; and the same icon drawn at 64 x 64 for screens of twice
+the density (MAINICON-64.png). Run it from this folder after changing a
+drawing."""
 import math
 import struct
+import zlib
 
 PALETTE = [  # index: (r, g, b)
     (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0),
@@ -38,15 +41,59 @@ def arc(img, cx, cy, r, a0, a1, c):
             img[y][x] = c
 
 
-def draw_a_dollar(img, c, dx=0, dy=0):
+# The "A$" drawing as data, in pixel coordinates of the 32 x 32 grid, so that
+# packaging/make_icons.py renders the same strokes at other sizes.
+A_DOLLAR = [
     # "A": two strokes and a bar
-    line(img, 2 + dx, 26 + dy, 8 + dx, 5 + dy, c)
-    line(img, 8 + dx, 5 + dy, 14 + dx, 26 + dy, c)
-    line(img, 5 + dx, 18 + dy, 11 + dx, 18 + dy, c)
-    # "$": an S of two arcs and a vertical stroke
-    arc(img, 23 + dx, 11 + dy, 4, 20, 270, c)
-    arc(img, 23 + dx, 19 + dy, 4, 90, -160, c)
-    line(img, 23 + dx, 3 + dy, 23 + dx, 27 + dy, c)
+    ("line", 2, 26, 8, 5),
+    ("line", 8, 5, 14, 26),
+    ("line", 5, 18, 11, 18),
+    # "$": an S of two arcs (centre, radius, from and to degrees) and a vertical stroke
+    ("arc", 23, 11, 4, 20, 270),
+    ("arc", 23, 19, 4, 90, -160),
+    ("line", 23, 3, 23, 27),
+]
+
+
+def draw_a_dollar(img, c, dx=0, dy=0):
+    for kind, *p in A_DOLLAR:
+        if kind == "line":
+            line(img, p[0] + dx, p[1] + dy, p[2] + dx, p[3] + dy, c)
+        else:
+            arc(img, p[0] + dx, p[1] + dy, p[2], p[3], p[4], c)
+
+
+def dot(img, x, y, c, pen):
+    size = len(img)
+    for py in range(y, y + pen):
+        for px in range(x, x + pen):
+            if 0 <= px < size and 0 <= py < size:
+                img[py][px] = c
+
+
+def fine_line(img, x0, y0, x1, y1, c, scale):
+    """A line of the 32-pixel drawing, at scale times the detail."""
+    steps = max(abs(x1 - x0), abs(y1 - y0), 1) * scale * 2
+    for i in range(steps + 1):
+        x = round((x0 + (x1 - x0) * i / steps) * scale)
+        y = round((y0 + (y1 - y0) * i / steps) * scale)
+        dot(img, x, y, c, scale)
+
+
+def fine_arc(img, cx, cy, r, a0, a1, c, scale):
+    steps = 64 * scale
+    for i in range(steps + 1):
+        a = math.radians(a0 + (a1 - a0) * i / steps)
+        dot(img, round((cx + r * math.cos(a)) * scale), round((cy - r * math.sin(a)) * scale), c, scale)
+
+
+def draw_a_dollar_fine(img, c, scale):
+    """The icon's drawing, with the same strokes as draw_a_dollar, finer."""
+    for kind, *p in A_DOLLAR:
+        if kind == "line":
+            fine_line(img, p[0], p[1], p[2], p[3], c, scale)
+        else:
+            fine_arc(img, p[0], p[1], p[2], p[3], p[4], c, scale)
 
 
 def pack_4bpp(img):
@@ -108,6 +155,27 @@ def write_emblem(path):
         f.write(header + bits)
 
 
+def write_png(path, rgba_rows):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    height = len(rgba_rows)
+    width = len(rgba_rows[0]) // 4
+    raw = b"".join(b"\0" + bytes(row) for row in rgba_rows)
+    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+           + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def write_icon_2x(path):
+    scale = 2
+    ink = [[0] * (SIZE * scale) for _ in range(SIZE * scale)]
+    draw_a_dollar_fine(ink, 1, scale)
+    # Black ink on a transparent ground, as in the 32-pixel icon.
+    write_png(path, [[v for x in row for v in ((0, 0, 0, 255) if x else (0, 0, 0, 0))] for row in ink])
+
+
 if __name__ == "__main__":
     write_icon("MAINICON.ico")
     write_emblem("ProgramIcon.bmp")
+    write_icon_2x("MAINICON-64.png")

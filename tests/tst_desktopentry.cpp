@@ -1,0 +1,23 @@
+#include "toolkit/application.h"
+
+#include <QGuiApplication>
+#include <QTest>
+
+// A Wayland desktop finds the window's icon and name through the desktop
+// entry that the application names; the package installs it as APP_ID.
+class tst_DesktopEntry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void namesTheInstalledEntry();
+};
+
+void tst_DesktopEntry::namesTheInstalledEntry()
+{
+    Application->Initialize();
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(APP_ID));
+}
+
+QTEST_APPLESS_MAIN(tst_DesktopEntry)
+#include "tst_desktopentry.moc"

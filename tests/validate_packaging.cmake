@@ -1,0 +1,22 @@
+# Runs the desktop's own validators on the desktop entry and the metainfo.
+# desktop-file-validate exits 0 even on some errors, so anything it prints fails.
+cmake_minimum_required(VERSION 3.22)
+foreach(tool desktop-file-validate appstreamcli)
+    find_program(${tool}_path ${tool})
+    if(NOT ${tool}_path)
+        message(FATAL_ERROR "${tool} is missing: ./scripts/test installs it")
+    endif()
+endforeach()
+
+execute_process(COMMAND ${desktop-file-validate_path} ${DESKTOP_FILE}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(rc OR NOT out STREQUAL "")
+    message(FATAL_ERROR "desktop-file-validate ${DESKTOP_FILE}:\n${out}")
+endif()
+
+execute_process(COMMAND ${appstreamcli_path} validate --no-net ${METAINFO}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+message("${out}")
+if(rc)
+    message(FATAL_ERROR "appstreamcli validate --no-net ${METAINFO} failed")
+endif()

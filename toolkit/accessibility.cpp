@@ -1,0 +1,58 @@
+#include "toolkit/accessibility.h"
+
+#include "toolkit/rtflabel.h"
+
+#include <QAccessibleWidget>
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace {
+
+// Windowless, like a label: no focus, only its text and its hint.
+class RTFLabelAccessible : public QAccessibleWidget
+{
+public:
+    explicit RTFLabelAccessible(TRTFLabel *label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name || !widget()->accessibleName().isEmpty())
+            return QAccessibleWidget::text(t);
+        const QTextDocument *document = static_cast<const TRTFLabel *>(widget())->document();
+        return document ? Toolkit::spokenText(*document) : QString();
+    }
+};
+
+QAccessibleInterface *toolkitAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TRTFLabel") && object && object->isWidgetType())
+        return new RTFLabelAccessible(static_cast<TRTFLabel *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+namespace Toolkit {
+
+void installAccessibility()
+{
+    // Qt keeps a factory only once, however often it is installed.
+    QAccessible::installFactory(toolkitAccessible);
+}
+
+QString spokenText(const QTextDocument &document)
+{
+    QStringList lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QString line = block.text().simplified();
+        if (!line.isEmpty())
+            lines << line;
+    }
+    return lines.join(u'\n');
+}
+
+} // namespace Toolkit
