@@ -12,10 +12,11 @@ SCENARIO is one of:
                 Form2 while the message is up does nothing; after the message,
                 the same close ends the program with 0.
 
-Window places come from the window definitions (the .ui files in DIR). Every
-wait is on a window appearing or going, bounded by a timeout; on a timeout the
-program is killed and the scenario fails. Exits 77 (skipped) when a tool is
-missing.
+CTest runs it under dbus-run-session, so that the program finds a session bus
+as on a desktop. Window places come from the window definitions (the .ui
+files in DIR). Every wait is on a window appearing or going, bounded by a
+timeout; on a timeout the program is killed and the scenario fails. Exits 77
+(skipped) when a tool is missing.
 """
 
 import argparse
@@ -104,7 +105,7 @@ class Session:
         display = self._read_display(read_end)
         runtime = os.path.join(self.workdir, "runtime")
         os.mkdir(runtime, 0o700)
-        self.env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "WAYLAND", "DBUS_SESSION"))}
+        self.env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "WAYLAND"))}
         self.env.update(DISPLAY=f":{display}", QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
                         HOME=self.workdir, XDG_CONFIG_HOME=os.path.join(self.workdir, "config"))
         self.processes.append(subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
