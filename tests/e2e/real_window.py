@@ -29,7 +29,9 @@ import time
 import xml.etree.ElementTree as ET
 
 SKIPPED = 77
-WAIT = 20.0  # seconds for any one window to come or go
+# Seconds for any one window to come or go: only a guard against a hang, so
+# generous enough for a machine under heavy load.
+WAIT = 60.0
 
 # The boxes each check-box window wants checked; the others stay clear.
 CHECKED = {
@@ -108,9 +110,15 @@ class Session:
         self.env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "WAYLAND"))}
         self.env.update(DISPLAY=f":{display}", QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
                         HOME=self.workdir, XDG_CONFIG_HOME=os.path.join(self.workdir, "config"))
-        self.processes.append(subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
-                                               stderr=subprocess.DEVNULL))
-        self._until(lambda: self._quiet(["wmctrl", "-m"]).returncode == 0, "the window manager to start")
+        wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(wm)
+
+        def wm_ready():
+            if wm.poll() is not None:
+                raise Failure(f"the window manager exited ({wm.returncode}) as it started")
+            return self._quiet(["wmctrl", "-m"]).returncode == 0
+
+        self._until(wm_ready, "the window manager to start")
 
     def _read_display(self, fd):
         deadline = time.monotonic() + WAIT
