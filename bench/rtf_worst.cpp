@@ -111,6 +111,10 @@ std::vector<Case> cases()
          })},
         {"many format changes", filled(doc, "\\b x\\b0 y")},
         {"many sizes", numbered(doc, [](int i) { return "\\fs" + QByteArray::number(8 + i % 200) + " x"; })},
+        {"many distinct formats", numbered(doc, [](int i) {
+             return "\\fs" + QByteArray::number(2 + i % 3000) + (i % 2 ? "\\b" : "\\b0") + " x";
+         })},
+        {"formats and paragraphs mixed", filled(doc, "\\b x\\par\\b0\\qc y\\par\\ql ")},
         {"many combined formats", numbered(doc, [](int i) {
              return "\\plain\\f" + QByteArray::number(i % 3) + "\\fs" + QByteArray::number(16 + i % 40) + "\\cf" + QByteArray::number(i % 3) + (i % 2 ? "\\b" : "\\i") + " x";
          })},
