@@ -1,6 +1,7 @@
 #include "rtf/rtfreader.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -104,6 +105,8 @@ private slots:
     void malformed();
     void hugeDocumentsKeepTheirText_data();
     void hugeDocumentsKeepTheirText();
+    void regressions_data();
+    void regressions();
 };
 
 void tst_RtfReader::init()
@@ -705,6 +708,37 @@ void tst_RtfReader::hugeDocumentsKeepTheirText()
     QCOMPARE(int(doc->begin().blockFormat().alignment()), body.contains("\\qc") ? int(Qt::AlignHCenter) : int(Qt::AlignLeft));
     doc->setTextWidth(300);
     QVERIFY(doc->documentLayout()->documentSize().height() > 0);
+}
+
+void tst_RtfReader::regressions_data()
+{
+    QTest::addColumn<QString>("path");
+
+    // Inputs the fuzzer found trouble with, each kept once it was mended.
+    const QDir dir(QStringLiteral(FIXTURES_DIR "/rtf/regressions"));
+    const QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::Name);
+    QVERIFY(!files.isEmpty());
+    for (const QFileInfo &file : files)
+        QTest::newRow(qPrintable(file.fileName())) << file.filePath();
+}
+
+// Read and laid out at every lesson label's width, as the fuzzer does.
+void tst_RtfReader::regressions()
+{
+    QFETCH(QString, path);
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QString error;
+    const auto doc = rtf::read(file.readAll(), &error);
+    if (!doc) {
+        QVERIFY(!error.isEmpty());
+        return;
+    }
+    for (int width : {464, 475, 144, 16, 24, 32}) {
+        doc->setTextWidth(width);
+        QVERIFY(doc->documentLayout()->documentSize().height() >= 0);
+    }
 }
 
 QTEST_MAIN(tst_RtfReader)
