@@ -84,6 +84,14 @@ std::vector<Case> cases()
              table += "}";
              return numbered(table, [](int i) { return "\\f" + QByteArray::number(i % 1500) + " \\'e0"; });
          }()},
+        {"many code pages, each used", [&] {
+             QByteArray table = Head + "{\\fonttbl";
+             for (int i = 0; i < 1500; ++i)
+                 table += "{\\f" + QByteArray::number(i) + "\\cpg" + QByteArray::number(1000 + i) + " F;}";
+             table += "}";
+             return numbered(table, [](int i) { return "\\f" + QByteArray::number(i % 1500) + " \\'e0"; });
+         }()},
+        {"many ANSI code pages", numbered(Head, [](int i) { return "\\ansicpg" + QByteArray::number(1000 + i) + " \\'e0"; })},
         {"many colours", numbered(Head + "{\\colortbl;",
                                   [](int i) { return "\\red" + QByteArray::number(i % 256) + "\\green" + QByteArray::number(i / 256 % 256) + "\\blue7;"; },
                                   "}\\cf9 x}")},
