@@ -58,6 +58,10 @@ QStringDecoder *Decoders::decoder(int codePage)
     auto it = m_cache.find(codePage);
     if (it != m_cache.end())
         return it->second.get();
+    // Opening a converter costs more than reading a long run, so a document
+    // naming ever more code pages gets the fallbacks for the rest.
+    if (m_cache.size() >= MaxCodePages)
+        return nullptr;
 
     // Qt (with ICU) knows most Windows code pages under one of these names.
     QList<QByteArray> names;

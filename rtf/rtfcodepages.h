@@ -25,11 +25,14 @@ QChar symbolChar(unsigned char byte);
 class Decoders
 {
 public:
+    static constexpr std::size_t MaxCodePages = 16;
+
     Decoders();
     ~Decoders();
 
     // Falls back to the ANSI code page, then to windows-1252, then to Latin-1
-    // when Qt has no converter for the requested one.
+    // when Qt has no converter for the requested one, or when MaxCodePages
+    // others are open already.
     QString decode(QByteArrayView bytes, int codePage, int ansiCodePage);
 
 private:

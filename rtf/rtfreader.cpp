@@ -29,6 +29,7 @@ constexpr qsizetype MaxColors = 4096;
 constexpr int MaxFallbackChars = 255;
 constexpr int MaxTwips = 32767;
 constexpr int MaxHalfPoints = 3276; // 1638 pt, the largest size word processors offer
+constexpr qsizetype MaxCachedFormats = 256;
 
 constexpr int DefaultHalfPoints = 24;
 constexpr int DefaultTabTwips = 720;
@@ -215,6 +216,11 @@ struct CharState
     bool operator==(const CharState &) const = default;
 };
 
+size_t qHash(const CharState &s, size_t seed = 0)
+{
+    return qHashMulti(seed, s.font, s.halfPoints, s.color, s.lang, s.bold, s.italic, s.underline);
+}
+
 struct ParaState
 {
     Qt::Alignment align = Qt::AlignLeft;
@@ -290,15 +296,17 @@ private:
 
     void character(char16_t c);
     void flushBytes();
+    void paragraph();
     void deliver(const QString &text);
     int codePage() const;
     int codePage(const Font &font) const;
     void commitFont();
     void commitColor();
 
+    QHash<int, Font>::const_iterator findFont(int index) const;
     const Font *font(int index) const;
     QTextCharFormat charFormat(const CharState &s);
-    QTextBlockFormat blockFormat(const ParaState &p) const;
+    QTextBlockFormat blockFormat(const ParaState &p);
     QFont defaultFont() const;
 
     const FamilyResolver &m_familyOf;
@@ -331,9 +339,11 @@ private:
     CharState m_lastChar;
     ParaState m_lastPara;
 
-    bool m_formatValid = false;
-    CharState m_formatState;
-    QTextCharFormat m_format;
+    // Formats already built, so that text alternating between a few states
+    // does not build one per run; emptied when a table changes what they mean.
+    QHash<CharState, QTextCharFormat> m_formats;
+    std::optional<std::pair<ParaState, QTextBlockFormat>> m_blockFormat; // the last one built
+    QTextCharFormat m_runFormat; // of the last text
 };
 
 Reader::Reader(const FamilyResolver &familyOf)
@@ -509,11 +519,11 @@ bool Reader::globalWord(Kw kw, const Token &t)
         return true;
     case Kw::Deff:
         m_deff = t.param;
-        m_formatValid = false;
+        m_formats.clear();
         return true;
     case Kw::DefLang:
         m_defLang = qMax(0, t.param);
-        m_formatValid = false;
+        m_formats.clear();
         return true;
     case Kw::DefTab:
         m_defTab = t.param > 0 ? qMin(t.param, MaxTwips) : DefaultTabTwips;
@@ -536,7 +546,7 @@ void Reader::bodyWord(Kw kw, const Token &t)
     ParaState &p = state().para;
     switch (kw) {
     case Kw::Par:
-        m_sink->paragraph(blockFormat(p), charFormat(c));
+        paragraph();
         break;
     case Kw::Pard:
         p = ParaState{};
@@ -647,7 +657,7 @@ void Reader::onSymbol(char c)
         flushBytes();
         m_skip = 0;
         if (dest() == Dest::Body)
-            m_sink->paragraph(blockFormat(state().para), charFormat(state().chr));
+            paragraph();
         break;
     default:
         if (m_skip > 0)
@@ -734,15 +744,26 @@ void Reader::flushBytes()
     if (m_bytes.isEmpty())
         return;
     const QString text = m_decoders.decode(m_bytes, codePage(), m_ansiCodePage);
-    m_bytes.clear();
+    m_bytes.resize(0); // keeps the buffer for the next run
     deliver(text);
+}
+
+void Reader::paragraph()
+{
+    if (m_sink->takesBlockFormats())
+        m_sink->paragraph(blockFormat(state().para), charFormat(state().chr));
+    else
+        m_sink->paragraph({}, m_runFormat);
 }
 
 void Reader::deliver(const QString &text)
 {
     switch (dest()) {
     case Dest::Body:
-        m_sink->text(text, charFormat(state().chr));
+        // Past the sink's caps formats go unused, and building them is the slow part.
+        if (m_sink->takesRunFormats())
+            m_runFormat = charFormat(state().chr);
+        m_sink->text(text, m_runFormat);
         m_lastChar = state().chr;
         m_lastPara = state().para;
         break;
@@ -786,7 +807,7 @@ void Reader::commitFont()
     if (m_fonts.size() < MaxFonts || m_fonts.contains(m_fontIndex))
         m_fonts.insert(m_fontIndex, std::move(m_font));
     m_font = Font{};
-    m_formatValid = false;
+    m_formats.clear();
 }
 
 void Reader::commitColor()
@@ -796,31 +817,39 @@ void Reader::commitColor()
             m_colors.emplace_back(QColor(m_rgb[0], m_rgb[1], m_rgb[2]));
         else
             m_colors.emplace_back(std::nullopt);
-        m_formatValid = false;
+        m_formats.clear();
     }
     m_rgb[0] = m_rgb[1] = m_rgb[2] = 0;
     m_rgbGiven = false;
 }
 
-const Font *Reader::font(int index) const
+QHash<int, Font>::const_iterator Reader::findFont(int index) const
 {
     // An unknown font index keeps the default font.
     auto it = m_fonts.constFind(index < 0 ? m_deff : index);
     if (it == m_fonts.cend())
         it = m_fonts.constFind(m_deff);
+    return it;
+}
+
+const Font *Reader::font(int index) const
+{
+    const auto it = findFont(index);
     return it == m_fonts.cend() ? nullptr : &it.value();
 }
 
 QTextCharFormat Reader::charFormat(const CharState &s)
 {
-    if (m_formatValid && s == m_formatState)
-        return m_format;
+    const auto cached = m_formats.constFind(s);
+    if (cached != m_formats.cend())
+        return cached.value();
 
     QTextCharFormat f;
-    if (const Font *font = this->font(s.font)) {
+    if (const auto font = findFont(s.font); font != m_fonts.cend()) {
         if (!font->families.isEmpty())
             f.setFontFamilies(font->families);
         f.setFontStyleHint(styleHint(font->cls));
+        f.setProperty(FontProperty, font.key());
     }
     // Pixels, not points: the lessons are laid out for 96 DPI whatever the screen.
     f.setProperty(QTextFormat::FontPixelSize, pixelSize(s.halfPoints));
@@ -834,14 +863,17 @@ QTextCharFormat Reader::charFormat(const CharState &s)
     if (lang >= 0)
         f.setProperty(LanguageProperty, lang);
 
-    m_format = f;
-    m_formatState = s;
-    m_formatValid = true;
+    if (m_formats.size() >= MaxCachedFormats)
+        m_formats.clear();
+    m_formats.insert(s, f);
     return f;
 }
 
-QTextBlockFormat Reader::blockFormat(const ParaState &p) const
+QTextBlockFormat Reader::blockFormat(const ParaState &p)
 {
+    if (m_blockFormat && m_blockFormat->first == p)
+        return m_blockFormat->second;
+
     QTextBlockFormat f;
     f.setAlignment(p.align);
     f.setLeftMargin(p.leftIndent / TwipsPerPixel);
@@ -853,6 +885,7 @@ QTextBlockFormat Reader::blockFormat(const ParaState &p) const
         // first line is the left indent plus the (negative) first-line indent.
         f.setTabPositions({QTextOption::Tab(-p.firstIndent / TwipsPerPixel, QTextOption::LeftTab)});
     }
+    m_blockFormat.emplace(p, f);
     return f;
 }
 

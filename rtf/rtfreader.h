@@ -23,6 +23,11 @@ bool isRtf(QByteArrayView bytes, QString *error = nullptr);
 // document should name instead, such as the family it is finally drawn in.
 using FamilyResolver = std::function<QString(const QString &face)>;
 
+// Char-format property holding the number of the font-table entry the run is
+// set in. Qt hashes a format's family list by its type alone, so without it
+// runs in many different fonts all collide in the document's format table.
+inline constexpr int FontProperty = QTextFormat::UserProperty + 2;
+
 // Reads one RTF document into a new QTextDocument. Returns nullptr, with a
 // short reason in *error, only when the bytes are not RTF at all; damaged RTF
 // is read as far as it makes sense and never crashes or hangs. With a

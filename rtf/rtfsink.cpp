@@ -53,9 +53,14 @@ Sink::~Sink()
 
 void Sink::openBlock()
 {
-    if (m_blockEnded) {
+    if (!m_blockEnded)
+        return;
+    m_blockEnded = false;
+    if (m_blocks < MaxBlocks) {
         m_cursor.insertBlock();
-        m_blockEnded = false;
+        ++m_blocks;
+    } else {
+        append(QString(QChar::LineSeparator), m_endMark);
     }
 }
 
@@ -66,7 +71,12 @@ void Sink::text(const QString &text, const QTextCharFormat &format)
     if (!hasVisible(text))
         return;
     openBlock();
-    if (!m_pending.isEmpty() && format != m_pendingFormat)
+    append(text, format);
+}
+
+void Sink::append(const QString &text, const QTextCharFormat &format)
+{
+    if (!m_pending.isEmpty() && format != m_pendingFormat && m_runs < MaxRuns)
         flush();
     if (m_pending.isEmpty())
         m_pendingFormat = format;
@@ -79,25 +89,31 @@ void Sink::flush()
         return;
     QString clean;
     appendSanitized(clean, m_pending);
-    m_pending.clear();
+    m_pending.resize(0); // keeps the buffer for the next run
     // Sanitized as a whole so that a surrogate pair written as two \u words stays a pair.
-    if (!clean.isEmpty())
+    if (!clean.isEmpty()) {
         m_cursor.insertText(clean, m_pendingFormat);
+        ++m_runs;
+    }
 }
 
 void Sink::paragraph(const QTextBlockFormat &block, const QTextCharFormat &mark)
 {
-    flush();
     openBlock();
-    m_cursor.setBlockFormat(block);
-    m_cursor.setBlockCharFormat(mark);
+    if (!m_lastBlockDone) {
+        flush();
+        m_cursor.setBlockFormat(block);
+        m_cursor.setBlockCharFormat(mark);
+        m_lastBlockDone = m_blocks >= MaxBlocks;
+    }
     m_blockEnded = true;
+    m_endMark = mark;
 }
 
 void Sink::finish(const QTextBlockFormat &block, const QTextCharFormat &mark)
 {
     flush();
-    if (!m_blockEnded) {
+    if (!m_blockEnded && !m_lastBlockDone) {
         m_cursor.setBlockFormat(block);
         m_cursor.setBlockCharFormat(mark);
         m_blockEnded = true;

@@ -1,6 +1,7 @@
 #include "rtf/rtfreader.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -104,6 +105,10 @@ private slots:
     void lessonFixture();
     void malformed_data();
     void malformed();
+    void hugeDocumentsKeepTheirText_data();
+    void hugeDocumentsKeepTheirText();
+    void regressions_data();
+    void regressions();
 };
 
 void tst_RtfReader::init()
@@ -179,30 +184,33 @@ void tst_RtfReader::fontTable_data()
     QTest::addColumn<QByteArray>("rtf");
     QTest::addColumn<QStringList>("families");
     QTest::addColumn<int>("styleHint");
+    QTest::addColumn<int>("number"); // of the font-table entry used
 
-    QTest::newRow("nil") << lesson("\\f0 x") << QStringList{"MS Sans Serif"} << int(QFont::AnyStyle);
+    QTest::newRow("nil") << lesson("\\f0 x") << QStringList{"MS Sans Serif"} << int(QFont::AnyStyle) << 0;
     QTest::newRow("roman, falt appended")
-        << lesson("\\f3 x") << QStringList{"Times New Roman Cyr", "Times New Roman"} << int(QFont::Serif);
-    QTest::newRow("swiss") << lesson("\\f2 x") << QStringList{"Arial"} << int(QFont::SansSerif);
+        << lesson("\\f3 x") << QStringList{"Times New Roman Cyr", "Times New Roman"} << int(QFont::Serif) << 3;
+    QTest::newRow("swiss") << lesson("\\f2 x") << QStringList{"Arial"} << int(QFont::SansSerif) << 2;
     QTest::newRow("modern")
         << QByteArray("{\\rtf1{\\fonttbl{\\f5\\fmodern\\fprq1 Courier New;}}\\f5 x}") << QStringList{"Courier New"}
-        << int(QFont::TypeWriter);
+        << int(QFont::TypeWriter) << 5;
     QTest::newRow("script") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fscript Script;}}x}") << QStringList{"Script"}
-                            << int(QFont::AnyStyle);
+                            << int(QFont::AnyStyle) << 0;
     QTest::newRow("without inner groups")
         << QByteArray("{\\rtf1{\\fonttbl\\f0\\fswiss Arial;\\f1\\fmodern Courier New;}\\f1 x}")
-        << QStringList{"Courier New"} << int(QFont::TypeWriter);
+        << QStringList{"Courier New"} << int(QFont::TypeWriter) << 1;
     QTest::newRow("spaces trimmed") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\froman   Old Face  ;}}x}")
-                                    << QStringList{"Old Face"} << int(QFont::Serif);
+                                    << QStringList{"Old Face"} << int(QFont::Serif) << 0;
     QTest::newRow("panose skipped")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0\\froman\\fcharset0\\fprq2{\\*\\panose 02020603050405020304}Times New Roman;}}x}")
-        << QStringList{"Times New Roman"} << int(QFont::Serif);
+        << QStringList{"Times New Roman"} << int(QFont::Serif) << 0;
     QTest::newRow("name in its charset")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset204 \\'cf\\'f0\\'e8\\'ec\\'e5\\'f0;}}x}")
-        << QStringList{QStringLiteral(u"Пример")} << int(QFont::AnyStyle);
+        << QStringList{QStringLiteral(u"Пример")} << int(QFont::AnyStyle) << 0;
     QTest::newRow("unknown index keeps default")
         << QByteArray("{\\rtf1\\deff1{\\fonttbl{\\f0\\froman A;}{\\f1\\fswiss B;}}\\f9 x}") << QStringList{"B"}
-        << int(QFont::SansSerif);
+        << int(QFont::SansSerif) << 1;
+    QTest::newRow("table after the text")
+        << QByteArray("{\\rtf1\\f1 y{\\fonttbl{\\f0 A;}{\\f1\\fswiss B;}}x}") << QStringList{"B"} << int(QFont::SansSerif) << 1;
 }
 
 void tst_RtfReader::fontTable()
@@ -210,13 +218,16 @@ void tst_RtfReader::fontTable()
     QFETCH(QByteArray, rtf);
     QFETCH(QStringList, families);
     QFETCH(int, styleHint);
+    QFETCH(int, number);
 
     const auto doc = rtf::read(rtf);
     QVERIFY(doc);
-    QCOMPARE(allText(*doc), QStringLiteral("x"));
-    const QTextCharFormat f = formatAt(*doc, 0);
+    const QString text = allText(*doc);
+    QVERIFY(text.endsWith(u'x'));
+    const QTextCharFormat f = formatAt(*doc, text.indexOf(u'x'));
     QCOMPARE(f.fontFamilies().toStringList(), families);
     QCOMPARE(f.fontStyleHint(), QFont::StyleHint(styleHint));
+    QCOMPARE(f.intProperty(rtf::FontProperty), number);
 }
 
 void tst_RtfReader::familyResolver_data()
@@ -368,6 +379,7 @@ void tst_RtfReader::language_data()
     QTest::newRow("plain back to deflang") << lesson("\\lang1033\\plain x") << 1049;
     QTest::newRow("group restores") << lesson("\\lang1058{\\lang1033 y}x") << 1058;
     QTest::newRow("none given") << QByteArray("{\\rtf1 x}") << -1;
+    QTest::newRow("deflang after text") << QByteArray("{\\rtf1 y\\deflang1049 x}") << 1049;
 }
 
 void tst_RtfReader::language()
@@ -718,6 +730,69 @@ void tst_RtfReader::malformed()
     // The document must also be usable.
     doc->setTextWidth(300);
     QVERIFY(doc->documentLayout()->documentSize().height() >= 0);
+}
+
+void tst_RtfReader::hugeDocumentsKeepTheirText_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("letters"); // x in the body
+    QTest::addColumn<int>("lines");   // paragraphs in the body
+
+    QTest::newRow("paragraphs") << QByteArray("x\\par ").repeated(5000) << 5000 << 5000;
+    QTest::newRow("empty paragraphs") << "x" + QByteArray("\\par ").repeated(5000) + "x" << 2 << 5001;
+    QTest::newRow("runs") << QByteArray("\\b x\\b0 x").repeated(5000) << 10000 << 1;
+    QTest::newRow("runs and paragraphs") << QByteArray("\\b x\\b0\\qc x\\par\\ql ").repeated(3000) << 6000 << 3000;
+}
+
+// Far more paragraphs and runs than any lesson: every character and every
+// line stays, each paragraph as a block or as a line, and the start keeps its formats.
+void tst_RtfReader::hugeDocumentsKeepTheirText()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, letters);
+    QFETCH(int, lines);
+
+    const auto doc = rtf::read(lesson(body));
+    QVERIFY(doc);
+    const QString text = allText(*doc);
+    QCOMPARE(text.count(u'x'), letters);
+    QCOMPARE(text.count(u'\n') + text.count(QChar::LineSeparator) + 1, lines);
+    QCOMPARE(formatAt(*doc, 0).fontWeight(), body.startsWith("\\b ") ? int(QFont::Bold) : int(QFont::Normal));
+    QCOMPARE(formatAt(*doc, 1).fontWeight(), int(QFont::Normal));
+    QCOMPARE(int(doc->begin().blockFormat().alignment()), body.contains("\\qc") ? int(Qt::AlignHCenter) : int(Qt::AlignLeft));
+    doc->setTextWidth(300);
+    QVERIFY(doc->documentLayout()->documentSize().height() > 0);
+}
+
+void tst_RtfReader::regressions_data()
+{
+    QTest::addColumn<QString>("path");
+
+    // Inputs the fuzzer found trouble with, each kept once it was mended.
+    const QDir dir(QStringLiteral(FIXTURES_DIR "/rtf/regressions"));
+    const QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::Name);
+    QVERIFY(!files.isEmpty());
+    for (const QFileInfo &file : files)
+        QTest::newRow(qPrintable(file.fileName())) << file.filePath();
+}
+
+// Read and laid out at every lesson label's width, as the fuzzer does.
+void tst_RtfReader::regressions()
+{
+    QFETCH(QString, path);
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QString error;
+    const auto doc = rtf::read(file.readAll(), &error);
+    if (!doc) {
+        QVERIFY(!error.isEmpty());
+        return;
+    }
+    for (int width : {464, 475, 144, 16, 24, 32}) {
+        doc->setTextWidth(width);
+        QVERIFY(doc->documentLayout()->documentSize().height() >= 0);
+    }
 }
 
 QTEST_MAIN(tst_RtfReader)

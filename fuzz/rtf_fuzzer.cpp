@@ -1,0 +1,78 @@
+#include "rtf/rtfreader.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QByteArrayView>
+#include <QGuiApplication>
+#include <QTextDocument>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+
+namespace {
+
+// The textWidth of the lesson labels (label width - 1).
+constexpr int LabelWidths[] = {464, 475, 144, 16, 24, 32};
+
+bool reading = false;
+
+// The reader must not make Qt complain about what it builds. Layout may warn
+// about this machine's fonts (a script they lack), which is no fault of the
+// input, so its messages only go through.
+void onMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const QByteArray text = qFormatLogMessage(type, context, message).toLocal8Bit();
+    std::fprintf(stderr, "%s\n", text.constData());
+    if (reading && type != QtDebugMsg && type != QtInfoMsg)
+        std::abort();
+}
+
+} // namespace
+
+// Fontconfig's configuration and Qt 6.4's fallback-font patterns are never
+// freed; they turn up only at exit, after every input has run. Frames inside
+// fontconfig have no frame pointers, so only the library can be named.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    // Layout needs fonts, and so a GUI application; it needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "rtf_fuzzer";
+    static char *argv[] = {name, nullptr};
+    // Never destroyed: libFuzzer may end the process from any point.
+    new QGuiApplication(argc, argv);
+    // Loads the font database now, so that the first input is not slow for it.
+    QTextDocument warmUp(QStringLiteral("x"));
+    warmUp.setTextWidth(LabelWidths[0]);
+    warmUp.documentLayout()->documentSize();
+    qInstallMessageHandler(onMessage);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    QString error;
+    reading = true;
+    const auto document = rtf::read(bytes, &error);
+    reading = false;
+    if (document) {
+        // The last byte picks the width, so that any RTF file is a usable seed as it is.
+        const int width = size > 0 ? LabelWidths[data[size - 1] % std::size(LabelWidths)] : LabelWidths[0];
+        document->setTextWidth(width);
+        const QSizeF laidOut = document->documentLayout()->documentSize();
+        if (!(laidOut.height() >= 0))
+            std::abort();
+    } else if (error.isEmpty()) {
+        std::abort(); // a refusal always says why
+    }
+    return 0;
+}
