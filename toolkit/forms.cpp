@@ -19,6 +19,22 @@
 #include <QScreen>
 #include <QWindow>
 
+namespace {
+
+// FontColor, where the definition gives one, for every role text is drawn in.
+void applyFontColor(QWidget *w)
+{
+    if (!w->property("FontColor").isValid())
+        return;
+    QPalette pal = w->palette();
+    const QColor color = Toolkit::colorProperty(w, "FontColor", pal.color(QPalette::WindowText));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        pal.setColor(role, color);
+    w->setPalette(pal);
+}
+
+} // namespace
+
 TForm::TForm(QWidget *parent)
     : QMainWindow(parent)
 {
@@ -33,7 +49,6 @@ void TForm::Loaded()
     if (!m_client)
         throw Exception(QStringLiteral("Окно %1: в описании нет клиентской области").arg(objectName()));
     m_client->installEventFilter(this);
-    m_client->setMouseTracking(false);
     applyWindowProperties();
     applyControlProperties();
     applyStacking();
@@ -65,9 +80,7 @@ void TForm::applyWindowProperties()
     setWindowFlags(flags);
 
     setFont(fontProperty(this, font()));
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, colorProperty(this, "FontColor", pal.color(QPalette::WindowText)));
-    setPalette(pal);
+    applyFontColor(this);
     setAutoFillBackground(true);
 
     // Client area exactly as designed, below the menu bar; never resizable.
@@ -88,13 +101,7 @@ void TForm::applyControlProperties()
     for (QWidget *w : widgets) {
         if (w->property("FontName").isValid() || w->property("FontHeight").isValid())
             w->setFont(fontProperty(w, w->font()));
-        if (w->property("FontColor").isValid()) {
-            QPalette pal = w->palette();
-            pal.setColor(QPalette::WindowText, colorProperty(w, "FontColor", pal.color(QPalette::WindowText)));
-            pal.setColor(QPalette::ButtonText, pal.color(QPalette::WindowText));
-            pal.setColor(QPalette::Text, pal.color(QPalette::WindowText));
-            w->setPalette(pal);
-        }
+        applyFontColor(w);
         const QString hint = stringProperty(w, "Hint");
         if (m_showHint && !hint.isEmpty())
             w->setToolTip(hint);
