@@ -253,8 +253,15 @@ void TForm::keyPressEvent(QKeyEvent *event)
             }
         }
     }
+    auto menu = findChild<TMainMenu *>(QString(), Qt::FindDirectChildrenOnly);
+    if (menu && event->key() == Qt::Key_F10 && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        event->accept();
+        menu->ToggleMenuMode();
+        return;
+    }
+    // A menu bar out of menu mode holds no key, even with the focus on it.
     QWidget *focus = focusWidget();
-    const bool formHasKey = !focus || focus == this || focus == m_client;
+    const bool formHasKey = !focus || focus == this || focus == m_client || (focus == menu && !menu->InMenuMode());
     if (formHasKey && OnKeyPress) {
         QChar key = characterOfKey(*event);
         if (!key.isNull()) {

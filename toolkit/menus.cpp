@@ -4,6 +4,9 @@
 #include "toolkit/exception.h"
 #include "toolkit/forms.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 TMainMenu::TMainMenu(QWidget *parent)
     : QMenuBar(parent)
 {
@@ -34,6 +37,48 @@ void TMainMenu::Loaded(TForm *form)
             }
         }
     }
+}
+
+bool TMainMenu::InMenuMode() const
+{
+    return activeAction() != nullptr;
+}
+
+void TMainMenu::ToggleMenuMode()
+{
+    if (InMenuMode()) {
+        // Leaves menu mode altogether, closing a menu that is down.
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        if (InMenuMode()) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QMenuBar::keyPressEvent(&escape);
+        }
+        return;
+    }
+    // The bar's own way into menu mode is a tap of Alt: the window sees the
+    // Alt key go down and come up with nothing between.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(window(), &down);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(window(), &up);
+}
+
+void TMainMenu::keyPressEvent(QKeyEvent *event)
+{
+    if (!InMenuMode()) {
+        // The focus was left here when menu mode ended: the key is the window's.
+        event->ignore();
+        return;
+    }
+    if (event->key() == Qt::Key_F10 && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        ToggleMenuMode();
+        event->accept();
+        return;
+    }
+    QMenuBar::keyPressEvent(event);
+    // In menu mode a key that chooses nothing is swallowed, never passed on.
+    event->accept();
 }
 
 TMenuItem::TMenuItem(QWidget *parent)

@@ -7,6 +7,11 @@ class TForm;
 
 // The menu bar. Its items are TMenuItem children, top-level ones holding
 // the items of their drop-down menu; Loaded() builds the real menus.
+//
+// While the bar is in menu mode (entered by a tap of Alt or by F10, or with
+// a drop-down menu open) it takes every key, so none reaches the window;
+// out of menu mode it holds no key at all, even when the keyboard focus was
+// left on it.
 class TMainMenu : public QMenuBar
 {
     Q_OBJECT
@@ -14,6 +19,14 @@ class TMainMenu : public QMenuBar
 public:
     explicit TMainMenu(QWidget *parent = nullptr);
     void Loaded(TForm *form);
+
+    // A drop-down menu is open, or an item of the bar is highlighted.
+    bool InMenuMode() const;
+    // F10: enters menu mode as a tap of Alt does, or leaves it.
+    void ToggleMenuMode();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // A menu item: Caption (a "-" caption is a separator line) or Action, the
