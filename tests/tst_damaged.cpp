@@ -47,7 +47,8 @@ void tst_Damaged::errorBoxThenCleanEnd()
     QCOMPARE(answers.texts.size(), 1);
     QVERIFY(answers.anyCritical);
     QCOMPARE(answers.captions.first(), QStringLiteral("Буквоград"));
-    QVERIFY2(answers.texts.first().contains(QStringLiteral(EXPECTED_IN_MESSAGE)), qPrintable(answers.texts.first()));
+    QCOMPARE(answers.texts.first(), QStringLiteral(EXPECTED_MESSAGE));
+    QVERIFY(answers.allWhole);
     QVERIFY(!watcher.formShown);
     qApp->removeEventFilter(&watcher);
 }

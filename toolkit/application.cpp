@@ -131,6 +131,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override
     {
+        // Qt sizes the box to its text here, wrapping a long one at a width
+        // that fits the screen.
         QMessageBox::showEvent(event);
         if (QScreen *screen = QGuiApplication::primaryScreen())
             move(screen->geometry().center() - rect().center());
@@ -158,10 +160,14 @@ std::unique_ptr<QMessageBox> createMessageBox(QMessageBox::Icon icon, const QStr
     // AT-SPI only its name and description travel with it, so both say it all.
     box->setAccessibleName(Application->Title);
     box->setAccessibleDescription(text);
-    // Wide enough for its caption beside the title-bar buttons: a short
-    // message would otherwise cut the application title.
-    if (auto label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
-        label->setMinimumWidth(QFontMetrics(QApplication::font()).horizontalAdvance(box->windowTitle()) * 3 / 2 + 120);
+    // Wide enough for its caption beside the title-bar buttons (a short
+    // message would otherwise cut the application title). The width is the
+    // buttons' row's: a minimum on the text would stop Qt wrapping it.
+    if (auto buttons = box->findChild<QWidget *>(QStringLiteral("qt_msgbox_buttonbox")))
+        buttons->setMinimumWidth(QFontMetrics(QApplication::font()).horizontalAdvance(box->windowTitle()) * 3 / 2 + 120);
+    // A title bar with the close button alone, as a message box has.
+    box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                        | Qt::WindowCloseButtonHint);
     QPushButton *ok = box->addButton(QMessageBox::Ok);
     ok->setIcon(QIcon());
     box->setDefaultButton(ok);

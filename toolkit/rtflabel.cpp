@@ -23,7 +23,7 @@ TRTFLabel::~TRTFLabel() = default;
 
 void TRTFLabel::SetRichText(const QByteArray &rtf)
 {
-    take(rtf, window()->objectName() + u'.' + objectName());
+    take(rtf, QString());
 }
 
 void TRTFLabel::Loaded()
@@ -31,18 +31,25 @@ void TRTFLabel::Loaded()
     const QString path = Toolkit::stringProperty(this, "RichText");
     if (path.isEmpty())
         return;
-    const QString where = window()->objectName() + u'.' + objectName() + u' ' + path;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("%1: документ не найден").arg(where));
-    take(file.readAll(), where);
+        fail(QStringLiteral("документ «%1» не найден").arg(path));
+    take(file.readAll(), path);
 }
 
-void TRTFLabel::take(const QByteArray &rtf, const QString &where)
+// The whole message in Russian: the reader's own reason is for developers.
+void TRTFLabel::fail(const QString &why) const
 {
-    QString error;
-    if (!rtf::isRtf(rtf, &error))
-        throw Exception(QStringLiteral("%1: документ не прочитан (%2)").arg(where, error));
+    throw Exception(QStringLiteral("Ошибка чтения %1.%2.RichText: %3").arg(window()->objectName(), objectName(), why));
+}
+
+void TRTFLabel::take(const QByteArray &rtf, const QString &path)
+{
+    if (!rtf::isRtf(rtf)) {
+        const QString document = path.isEmpty() ? QStringLiteral("документ") : QStringLiteral("документ «%1»").arg(path);
+        fail(rtf.isEmpty() ? QStringLiteral("%1 пуст").arg(document)
+                           : QStringLiteral("%1 не является документом RTF").arg(document));
+    }
     m_rtf = rtf;
     m_document.reset();
     update();
