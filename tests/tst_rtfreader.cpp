@@ -1,3 +1,4 @@
+#include "lessonfacts.h"
 #include "rtf/rtfreader.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -789,8 +790,8 @@ void tst_RtfReader::regressions()
         QVERIFY(!error.isEmpty());
         return;
     }
-    for (int width : {464, 475, 144, 16, 24, 32}) {
-        doc->setTextWidth(width);
+    for (const LessonFacts::LessonLabel &label : LessonFacts::lesson().lessonLabels) {
+        doc->setTextWidth(label.textWidth());
         QVERIFY(doc->documentLayout()->documentSize().height() >= 0);
     }
 }

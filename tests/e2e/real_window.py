@@ -20,6 +20,7 @@ timeout; on a timeout the program is killed and the scenario fails. Exits 77
 """
 
 import argparse
+import json
 import os
 import shutil
 import subprocess
@@ -33,26 +34,21 @@ SKIPPED = 77
 # generous enough for a machine under heavy load.
 WAIT = 60.0
 
-# The boxes each check-box window wants checked; the others stay clear.
-CHECKED = {
-    "Unit2.ui": ["CheckBox2", "CheckBox3", "CheckBox5", "CheckBox7", "CheckBox10", "CheckBox13", "CheckBox15"],
-    "Unit3.ui": ["CheckBox1", "CheckBox2", "CheckBox4", "CheckBox5", "CheckBox8", "CheckBox9", "CheckBox10",
-                 "CheckBox12", "CheckBox15", "CheckBox18"],
-    "Unit5.ui": ["CheckBox3", "CheckBox4", "CheckBox7", "CheckBox9", "CheckBox10", "CheckBox17"],
-}
-# Form5's lists: the row of the word each wants ("ИСТИНА" is row 0, "ЛОЖЬ" row 1).
-TRUE_LISTS = {"ComboBox1", "ComboBox3", "ComboBox10"}
+# The lesson's facts, shared with the C++ tests.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "lesson.json"),
+          encoding="utf-8") as facts_file:
+    FACTS = json.load(facts_file)
+# The boxes each check-box window wants checked, by its definition's file; the others stay clear.
+CHECKED = {q["unit"] + ".ui": [b["name"] for b in q["boxes"] if b["checked"]] for q in FACTS["checkBoxQuizzes"]}
+# Form5's lists: the row of the word each wants.
+WORD_ROW = {c["list"]: FACTS["comparisonQuiz"]["words"].index(c["word"]) for c in FACTS["comparisonQuiz"]["lists"]}
 
 INTRO = "Символьные переменные"
-QUIZZES = [
-    ("Unit2.ui", "Имя символьной переменной"),
-    ("Unit3.ui", "Значение символьной переменной"),
-    ("Unit5.ui", "Операция соединения строк"),
-]
-COMPARISON = ("Unit6.ui", "Сравнение символьных величин")
+QUIZZES = [(q["unit"] + ".ui", q["title"]) for q in FACTS["checkBoxQuizzes"]]
+COMPARISON = (FACTS["comparisonQuiz"]["unit"] + ".ui", FACTS["comparisonQuiz"]["title"])
 TABLE = "Коды  символов"
 ABOUT = "About"
-MESSAGE = "Буквоград"  # every message box's caption
+MESSAGE = FACTS["caption"]  # every message box's caption
 PROGRAM = "bukvograd"  # the windows' class; also the name of a popup (menu, list)
 
 
@@ -304,7 +300,7 @@ def choose(session, window, definition, top, name):
     session.click(window, x, y + top)
     popup = session.wait_popup()
     width, height = session.size(popup)
-    row = 0 if name in TRUE_LISTS else 1
+    row = WORD_ROW[name]
     session.pick(popup, width // 2, height * (2 * row + 1) // 4)
     session.wait_popup_gone(popup)
 
