@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by scripts/run and scripts/test: installs what is missing, builds.
 set -euo pipefail
 
@@ -10,7 +12,7 @@ BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins f
 # screen-reader test; the window managers of the real-window test, its close
 # command and the X property reader.
 TEST_PACKAGES=(
-    desktop-file-utils appstream
+    desktop-file-utils appstream reuse
     xvfb xauth dbus at-spi2-core python3-pyatspi xdotool
     openbox xfwm4 mutter wmctrl x11-utils
 )

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A seeded random pupil: clicks, keys and close commands on whatever window
 // is on top, until the program ends or the budget of events is spent, with
 // the rules of the lesson checked after every event.

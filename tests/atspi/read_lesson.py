@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the running lesson over AT-SPI, as a screen reader does.
 
 Run inside a D-Bus session of its own (dbus-run-session); starts its own X

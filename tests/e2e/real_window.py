@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The built program in a real X session: Xvfb, a window manager, and real X
 input from xdotool; the window manager's close command by wmctrl.
 
