@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 # SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The built program in a real X session: Xvfb, the openbox window manager,
-and real X input from xdotool; the window manager's close command by wmctrl.
+"""The built program in a real X session: Xvfb, a window manager, and real X
+input from xdotool; the window manager's close command by wmctrl.
 
-    real_window.py --program PATH --forms DIR SCENARIO
+    real_window.py --program PATH --forms DIR [--wm WM] SCENARIO
+
+WM is one of the window managers below (openbox unless given).
 
 SCENARIO is one of:
   whole_lesson  the About box from the menu, the four quiz windows passed by
@@ -54,6 +56,17 @@ MESSAGE = FACTS["caption"]  # every message box's caption
 PROGRAM = "bukvograd"  # the windows' class; also the name of a popup (menu, list)
 
 
+# Each window manager as it runs on a bare X server: what starts it, and the
+# Debian package it comes in.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox"],
+    # xfwm4 without its compositor: the screen is then what the X server
+    # holds, not a composited copy of it.
+    "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
+    "mutter": ["mutter", "--x11", "--replace", "--sm-disable"],
+}
+
+
 class Failure(Exception):
     pass
 
@@ -88,8 +101,9 @@ class Definition:
 class Session:
     """An X server with a window manager, and the program running in it."""
 
-    def __init__(self, program, workdir):
+    def __init__(self, program, workdir, wm):
         self.program = program
+        self.wm = wm
         self.workdir = workdir
         self.processes = []
         self.app = None
@@ -108,7 +122,7 @@ class Session:
         self.env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "WAYLAND"))}
         self.env.update(DISPLAY=f":{display}", QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
                         HOME=self.workdir, XDG_CONFIG_HOME=os.path.join(self.workdir, "config"))
-        wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wm = subprocess.Popen(WINDOW_MANAGERS[self.wm], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.processes.append(wm)
 
         def wm_ready():
@@ -395,16 +409,18 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True)
     parser.add_argument("--forms", required=True)
+    parser.add_argument("--wm", choices=sorted(WINDOW_MANAGERS), default="openbox")
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     args = parser.parse_args()
 
-    missing = [tool for tool in ("Xvfb", "openbox", "xdotool", "wmctrl") if not shutil.which(tool)]
+    tools = ("Xvfb", WINDOW_MANAGERS[args.wm][0], "xdotool", "wmctrl")
+    missing = [tool for tool in tools if not shutil.which(tool)]
     if missing:
         print(f"skipped: {', '.join(missing)} not installed (scripts/test installs them)")
         return SKIPPED
 
     with tempfile.TemporaryDirectory(prefix="bukvograd-e2e-") as workdir:
-        session = Session(os.path.abspath(args.program), workdir)
+        session = Session(os.path.abspath(args.program), workdir, args.wm)
         try:
             session.open()
             SCENARIOS[args.scenario](session, args.forms)
@@ -415,7 +431,7 @@ def main():
             return 1
         finally:
             session.close()
-    print(f"PASS: {args.scenario}")
+    print(f"PASS: {args.scenario} under {args.wm}")
     return 0
 
 
