@@ -21,6 +21,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 // FontColor, where the definition gives one, for every role text is drawn in.
@@ -55,6 +57,11 @@ void TForm::Loaded()
     applyControlProperties();
     applyStacking();
     Toolkit::bindEvents(this);
+    // A window without a control that takes the focus holds it itself, in its
+    // client area: the menu bar then gives it back when menu mode ends.
+    const QList<QWidget *> widgets = m_client->findChildren<QWidget *>();
+    if (std::none_of(widgets.cbegin(), widgets.cend(), [](QWidget *w) { return w->focusPolicy() & Qt::TabFocus; }))
+        m_client->setFocusPolicy(Qt::ClickFocus);
 }
 
 void TForm::applyWindowProperties()
@@ -197,6 +204,8 @@ void TForm::Show()
     const bool wasVisible = isVisible();
     placeAtFirstShowing();
     show();
+    if (m_client->focusPolicy() == Qt::ClickFocus && !focusWidget())
+        m_client->setFocus(Qt::ActiveWindowFocusReason);
     if (wasVisible)
         raise();
     activateWindow();

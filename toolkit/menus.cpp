@@ -41,9 +41,13 @@ void TMainMenu::Loaded(TForm *form)
     }
 }
 
+// The bar highlights the item under the pointer too; that alone is no menu
+// mode. In menu mode the bar has the keyboard, or a menu of its is down.
 bool TMainMenu::InMenuMode() const
 {
-    return activeAction() != nullptr;
+    if (auto popup = qobject_cast<QMenu *>(QApplication::activePopupWidget()); popup && popup->parentWidget() == this)
+        return true;
+    return hasFocus() && activeAction() != nullptr;
 }
 
 void TMainMenu::ToggleMenuMode()
