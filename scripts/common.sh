@@ -9,13 +9,13 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins fonts-liberation2)
 # Debian packages that only the test suite needs: the validators of the
 # desktop entry and the metainfo; an X server, D-Bus and AT-SPI for the
-# screen-reader test; a window manager and its close command for the
-# real-window test; reuse, and dpkg-dev and lintian that build and check the
-# .deb.
+# screen-reader test; the window managers of the real-window test, its close
+# command and the X property reader; reuse, and dpkg-dev and lintian that
+# build and check the .deb.
 TEST_PACKAGES=(
     desktop-file-utils appstream reuse lintian dpkg-dev
     xvfb xauth dbus at-spi2-core python3-pyatspi xdotool
-    openbox wmctrl
+    openbox xfwm4 mutter wmctrl x11-utils
 )
 
 missing_packages() {
