@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 
 namespace {
 
@@ -65,12 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto document = rtf::read(bytes, &error);
     reading = false;
     if (document) {
-        // The last byte picks the width, so that any RTF file is a usable seed as it is.
-        const int width = size > 0 ? LabelWidths[data[size - 1] % std::size(LabelWidths)] : LabelWidths[0];
-        document->setTextWidth(width);
-        const QSizeF laidOut = document->documentLayout()->documentSize();
-        if (!(laidOut.height() >= 0))
-            std::abort();
+        // Every width: a document may be slow at one width only.
+        for (const int width : LabelWidths) {
+            document->setTextWidth(width);
+            const QSizeF laidOut = document->documentLayout()->documentSize();
+            if (!(laidOut.height() >= 0))
+                std::abort();
+        }
     } else if (error.isEmpty()) {
         std::abort(); // a refusal always says why
     }

@@ -360,7 +360,8 @@ std::unique_ptr<QTextDocument> Reader::read(QByteArrayView bytes)
 {
     detail::Tokenizer tokenizer(bytes);
     bool open = true;
-    while (open) {
+    // Once the sink is full nothing more of the document is used.
+    while (open && !m_sink->full()) {
         const Token t = tokenizer.next();
         switch (t.kind) {
         case Token::End:
@@ -404,6 +405,11 @@ std::unique_ptr<QTextDocument> Reader::read(QByteArrayView bytes)
 
     QTextOption option = m_doc->defaultTextOption();
     option.setTabStopDistance(m_defTab / TwipsPerPixel);
+    // A word wider than the line runs past it and is cut off, as at the
+    // label's edge, instead of being broken anywhere: Qt looks for the break
+    // from the word's start on every line it takes, which is quadratic in its
+    // length. No word of the lessons is wider than its label.
+    option.setWrapMode(QTextOption::WordWrap);
     m_doc->setDefaultTextOption(option);
     m_doc->setDefaultFont(defaultFont());
     return std::move(m_doc);
@@ -916,14 +922,16 @@ qsizetype documentStart(QByteArrayView bytes)
 
 bool isRtf(QByteArrayView bytes, QString *error)
 {
-    const bool rtf = documentStart(bytes) >= 0;
-    if (error) {
-        if (rtf)
-            error->clear();
-        else
-            *error = bytes.isEmpty() ? QStringLiteral("empty input") : QStringLiteral("not an RTF document");
-    }
-    return rtf;
+    QString reason;
+    if (bytes.isEmpty())
+        reason = QStringLiteral("пустой файл");
+    else if (bytes.size() > MaxDocumentSize)
+        reason = QStringLiteral("документ слишком велик: больше %1 КиБ").arg(MaxDocumentSize / 1024);
+    else if (documentStart(bytes) < 0)
+        reason = QStringLiteral("это не документ RTF");
+    if (error)
+        *error = reason;
+    return reason.isEmpty();
 }
 
 std::unique_ptr<QTextDocument> read(QByteArrayView bytes, QString *error, const FamilyResolver &familyOf)
