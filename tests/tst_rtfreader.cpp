@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lessonfacts.h"
 #include "rtf/rtfreader.h"
 #include "rtf/rtfsink.h"
 
@@ -849,8 +852,8 @@ void tst_RtfReader::regressions()
         return;
     }
     // Qt's layout never returns from a document taller than 2^23 px.
-    for (int width : {464, 475, 144, 16, 24, 32}) {
-        doc->setTextWidth(width);
+    for (const LessonFacts::LessonLabel &label : LessonFacts::lesson().lessonLabels) {
+        doc->setTextWidth(label.textWidth());
         const qreal height = doc->documentLayout()->documentSize().height();
         QVERIFY2(height >= 0 && height <= rtf::detail::Sink::MaxHeight, qPrintable(QString::number(height)));
     }
