@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QSet>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -308,6 +309,7 @@ private:
     QHash<int, Font>::const_iterator findFont(int index) const;
     const Font *font(int index) const;
     QTextCharFormat charFormat(const CharState &s);
+    QTextCharFormat runFormat(const CharState &s);
     QTextBlockFormat blockFormat(const ParaState &p);
     QFont defaultFont() const;
 
@@ -346,6 +348,7 @@ private:
     QHash<CharState, QTextCharFormat> m_formats;
     std::optional<std::pair<ParaState, QTextBlockFormat>> m_blockFormat; // the last one built
     QTextCharFormat m_runFormat; // of the last text
+    QSet<CharState> m_faces;     // the faces used, by their states without colour, language, underline
 };
 
 Reader::Reader(const FamilyResolver &familyOf)
@@ -402,7 +405,7 @@ std::unique_ptr<QTextDocument> Reader::read(QByteArrayView bytes)
             commitFont();
     }
 
-    m_sink->finish(blockFormat(m_lastPara), charFormat(m_lastChar));
+    m_sink->finish(blockFormat(m_lastPara), runFormat(m_lastChar));
     m_sink.reset();
 
     QTextOption option = m_doc->defaultTextOption();
@@ -759,7 +762,7 @@ void Reader::flushBytes()
 void Reader::paragraph()
 {
     if (m_sink->takesBlockFormats())
-        m_sink->paragraph(blockFormat(state().para), charFormat(state().chr));
+        m_sink->paragraph(blockFormat(state().para), runFormat(state().chr));
     else
         m_sink->paragraph({}, m_runFormat);
 }
@@ -770,7 +773,7 @@ void Reader::deliver(const QString &text)
     case Dest::Body:
         // Past the sink's caps formats go unused, and building them is the slow part.
         if (m_sink->takesRunFormats())
-            m_runFormat = charFormat(state().chr);
+            m_runFormat = runFormat(state().chr);
         m_sink->text(text, m_runFormat);
         m_lastChar = state().chr;
         m_lastPara = state().para;
@@ -844,6 +847,23 @@ const Font *Reader::font(int index) const
 {
     const auto it = findFont(index);
     return it == m_fonts.cend() ? nullptr : &it.value();
+}
+
+// The format of the state, or of the text before when the state would be a
+// face past MaxFaces.
+QTextCharFormat Reader::runFormat(const CharState &s)
+{
+    CharState face = s;
+    face.color = -1;
+    face.lang = -1;
+    face.underline = false;
+    face.font = findFont(s.font) == m_fonts.cend() ? -1 : findFont(s.font).key();
+    if (!m_faces.contains(face)) {
+        if (m_faces.size() >= MaxFaces && !m_runFormat.isEmpty())
+            return m_runFormat;
+        m_faces.insert(face);
+    }
+    return charFormat(s);
 }
 
 QTextCharFormat Reader::charFormat(const CharState &s)

@@ -23,6 +23,13 @@ inline constexpr int LanguageProperty = QTextFormat::UserProperty + 1;
 // larger one is refused as too large.
 inline constexpr qsizetype MaxDocumentSize = qsizetype(1) << 20;
 
+// The most faces (font, size, weight, slant) a document is drawn in. Each is
+// a font engine of Qt's, set up at some cost, and Qt's font cache holds a few
+// hundred: a document in thousands of sizes thrashes it at every layout, a
+// second or more for 64 KiB. The lessons use fewer than a dozen; past this, text
+// keeps the format of the text before it.
+inline constexpr qsizetype MaxFaces = 64;
+
 // Whether the bytes are an RTF document at all: exactly the test that read()
 // fails on, without reading the document. Gives the reason in *error.
 bool isRtf(QByteArrayView bytes, QString *error = nullptr);

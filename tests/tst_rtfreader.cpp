@@ -111,6 +111,7 @@ private slots:
     void malformed();
     void bounds_data();
     void bounds();
+    void faces();
     void hugeDocumentsKeepTheirText_data();
     void hugeDocumentsKeepTheirText();
     void regressions_data();
@@ -787,6 +788,27 @@ void tst_RtfReader::bounds()
     const QString text = allText(*doc);
     QCOMPARE(text.count(counted[0]), first);
     QCOMPARE(text.count(counted[1]), second);
+}
+
+// Past the most faces a document may use, text keeps the face before it.
+void tst_RtfReader::faces()
+{
+    QByteArray body;
+    for (int i = 0; i < 2 * rtf::MaxFaces; ++i)
+        body += "\\fs" + QByteArray::number(6 + 3 * i) + (i % 2 ? "\\b" : "\\b0") + " x";
+    const auto doc = rtf::read(lesson(body));
+    QVERIFY(doc);
+    QSet<std::pair<int, int>> faces;
+    int letters = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            faces.insert({f.intProperty(QTextFormat::FontPixelSize), f.fontWeight()});
+            letters += it.fragment().text().count(u'x');
+        }
+    }
+    QCOMPARE(faces.size(), rtf::MaxFaces);
+    QCOMPARE(letters, 2 * rtf::MaxFaces);
 }
 
 void tst_RtfReader::hugeDocumentsKeepTheirText_data()
