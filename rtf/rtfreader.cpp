@@ -310,6 +310,11 @@ private:
     const Font *font(int index) const;
     QTextCharFormat charFormat(const CharState &s);
     QTextCharFormat runFormat(const CharState &s);
+    void clearFormats()
+    {
+        m_formats.clear();
+        m_runState.reset();
+    }
     QTextBlockFormat blockFormat(const ParaState &p);
     QFont defaultFont() const;
 
@@ -348,6 +353,7 @@ private:
     QHash<CharState, QTextCharFormat> m_formats;
     std::optional<std::pair<ParaState, QTextBlockFormat>> m_blockFormat; // the last one built
     QTextCharFormat m_runFormat; // of the last text
+    std::optional<CharState> m_runState; // what m_runFormat was made for, while the tables stand
     QSet<CharState> m_faces;     // the faces used, by their states without colour, language, underline
 };
 
@@ -530,11 +536,11 @@ bool Reader::globalWord(Kw kw, const Token &t)
         return true;
     case Kw::Deff:
         m_deff = t.param;
-        m_formats.clear();
+        clearFormats();
         return true;
     case Kw::DefLang:
         m_defLang = qMax(0, t.param);
-        m_formats.clear();
+        clearFormats();
         return true;
     case Kw::DefTab:
         m_defTab = t.param > 0 ? qMin(t.param, MaxTwips) : DefaultTabTwips;
@@ -772,8 +778,11 @@ void Reader::deliver(const QString &text)
     switch (dest()) {
     case Dest::Body:
         // Past the sink's caps formats go unused, and building them is the slow part.
-        if (m_sink->takesRunFormats())
+        // Text in the state of the text before takes its format again.
+        if (m_sink->takesRunFormats() && m_runState != state().chr) {
             m_runFormat = runFormat(state().chr);
+            m_runState = state().chr;
+        }
         m_sink->text(text, m_runFormat);
         m_lastChar = state().chr;
         m_lastPara = state().para;
@@ -818,7 +827,7 @@ void Reader::commitFont()
     if (m_fonts.size() < MaxFonts || m_fonts.contains(m_fontIndex))
         m_fonts.insert(m_fontIndex, std::move(m_font));
     m_font = Font{};
-    m_formats.clear();
+    clearFormats();
 }
 
 void Reader::commitColor()
@@ -828,7 +837,7 @@ void Reader::commitColor()
             m_colors.emplace_back(QColor(m_rgb[0], m_rgb[1], m_rgb[2]));
         else
             m_colors.emplace_back(std::nullopt);
-        m_formats.clear();
+        clearFormats();
     }
     m_rgb[0] = m_rgb[1] = m_rgb[2] = 0;
     m_rgbGiven = false;

@@ -103,7 +103,6 @@ void Sink::append(const QString &text, const QTextCharFormat &format)
     if (m_pending.isEmpty())
         m_pendingFormat = format;
     const qint64 line = lineBound(m_pendingFormat);
-    m_pending.reserve(m_pending.size() + text.size());
     for (const QChar c : text) {
         char16_t u = c.unicode();
         if (u < 0x20 && u != u'\t')

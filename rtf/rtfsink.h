@@ -23,7 +23,7 @@ public:
     // A paragraph or a forced line costs Qt's layout a few microseconds at
     // every width, ten times a wrapped line: past MaxLines paragraph marks
     // and line breaks become spaces, so the text stays and wraps instead.
-    static constexpr int MaxLines = 1024;
+    static constexpr int MaxLines = 512;
     // The layout's line widths and positions are 26.6 fixed point, so no
     // line may grow without bound: after this many characters without a
     // place to break, a zero-width space gives it one.
@@ -32,12 +32,12 @@ public:
     // may break is a line, each a microsecond of layout at every width: past
     // MaxWraps of them (spaces, punctuation, ideographs) the rest of the
     // document is left out.
-    static constexpr int MaxWraps = 16384;
+    static constexpr int MaxWraps = 8192;
     // Qt shapes each piece of text of one format, script and direction, and
     // each tab, on its own, a few microseconds each: past MaxItems such
     // boundaries tabs become spaces, and a change of script or direction
     // leaves the rest of the document out.
-    static constexpr int MaxItems = 4096;
+    static constexpr int MaxItems = 2048;
     // Shaping a character with a long tail of combining marks is quadratic in
     // their number; Unicode's stream-safe text has at most 30, and so do we.
     static constexpr int MaxMarks = 30;
