@@ -49,7 +49,7 @@ void tst_Damaged::errorBoxThenCleanEnd()
     QCOMPARE(answers.texts.size(), 1);
     QVERIFY(answers.anyCritical);
     QCOMPARE(answers.captions.first(), QStringLiteral("Буквоград"));
-    QCOMPARE(answers.texts.first(), QStringLiteral(EXPECTED_MESSAGE));
+    QVERIFY2(answers.texts.first().contains(QStringLiteral(EXPECTED_IN_MESSAGE)), qPrintable(answers.texts.first()));
     QVERIFY(answers.allWhole);
     QVERIFY(!watcher.formShown);
     qApp->removeEventFilter(&watcher);

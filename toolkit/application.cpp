@@ -5,6 +5,7 @@
 #include "toolkit/accessibility.h"
 #include "toolkit/exception.h"
 #include "toolkit/fonts.h"
+#include "toolkit/windowsystem.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -21,26 +22,6 @@
 #include <utility>
 
 namespace {
-
-// Catches what escapes an event handler and shows it in the error box, so
-// that the event loop goes on.
-class GuardedApplication : public QApplication
-{
-public:
-    using QApplication::QApplication;
-
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const std::exception &e) {
-            // The handler ran; the event is spent, whatever it left undone.
-            event->accept();
-            Application->ShowException(e);
-            return true;
-        }
-    }
-};
 
 // The program takes no command line: Qt sees only a program name.
 int g_argc = 1;
@@ -131,13 +112,16 @@ public:
     using QMessageBox::QMessageBox;
 
 protected:
+    // Sized by now, and not yet mapped: the whole box, frame included, goes
+    // to the middle of the screen before it is seen.
     void showEvent(QShowEvent *event) override
     {
         // Qt sizes the box to its text here, wrapping a long one at a width
         // that fits the screen.
         QMessageBox::showEvent(event);
+        Toolkit::withoutWindowMenuButton(this);
         if (QScreen *screen = QGuiApplication::primaryScreen())
-            move(screen->geometry().center() - rect().center());
+            Toolkit::placeCentred(this, screen->geometry());
     }
 };
 
@@ -156,6 +140,7 @@ std::unique_ptr<QMessageBox> createMessageBox(QMessageBox::Icon icon, const QStr
     auto box = std::make_unique<CentredMessageBox>();
     box->setIcon(icon);
     box->setWindowTitle(Application->Title);
+    box->setWindowIcon(Toolkit::blankIcon());
     box->setText(text);
     box->setTextFormat(Qt::PlainText);
     // Qt's box is an alert already and announces itself when shown; over
@@ -165,8 +150,12 @@ std::unique_ptr<QMessageBox> createMessageBox(QMessageBox::Icon icon, const QStr
     // Wide enough for its caption beside the title-bar buttons (a short
     // message would otherwise cut the application title). The width is the
     // buttons' row's: a minimum on the text would stop Qt wrapping it.
-    if (auto buttons = box->findChild<QWidget *>(QStringLiteral("qt_msgbox_buttonbox")))
-        buttons->setMinimumWidth(QFontMetrics(QApplication::font()).horizontalAdvance(box->windowTitle()) * 3 / 2 + 120);
+    if (auto buttons = box->findChild<QWidget *>(QStringLiteral("qt_msgbox_buttonbox"))) {
+        // The window manager's caption font may be half as wide again as ours.
+        const int caption = QFontMetrics(QApplication::font()).horizontalAdvance(box->windowTitle()) * 3 / 2;
+        constexpr int titleBarButtons = 120;
+        buttons->setMinimumWidth(caption + titleBarButtons);
+    }
     // A title bar with the close button alone, as a message box has.
     box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                         | Qt::WindowCloseButtonHint);
@@ -192,21 +181,39 @@ void TApplication::Initialize()
 {
     if (m_app)
         return;
-    m_app = new GuardedApplication(g_argc, g_argv);
-    // Names the installed desktop entry, so that a Wayland desktop shows its icon and name.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.bukvograd.Bukvograd"));
+    m_app = new QApplication(g_argc, g_argv);
     // Windows end the program only through a terminate request.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new ApplicationStyle);
     Toolkit::installAccessibility();
     Toolkit::installFontSubstitutions();
-    QApplication::setFont(Toolkit::designFont(QStringLiteral("MS Sans Serif"), 11));
-    // The 32-pixel icon as designed, and its drawing at 64 for denser screens.
-    QApplication::setWindowIcon(deferredIcon([] {
-        QIcon icon(QStringLiteral(":/images/MAINICON.ico"));
-        icon.addFile(QStringLiteral(":/images/MAINICON-64.png"));
-        return icon;
-    }));
+    Toolkit::watchForDestroyedWindows();
+    applyIdentity();
+}
+
+void TApplication::SetIdentity(const TProgramIdentity &identity)
+{
+    m_identity = identity;
+    Title = identity.title;
+    if (m_app)
+        applyIdentity();
+}
+
+void TApplication::applyIdentity()
+{
+    // Names the installed desktop entry, so that a Wayland desktop shows its icon and name.
+    if (!m_identity.desktopFileName.isEmpty())
+        QGuiApplication::setDesktopFileName(m_identity.desktopFileName);
+    if (!m_identity.fontName.isEmpty())
+        QApplication::setFont(Toolkit::designFont(m_identity.fontName, m_identity.fontHeight));
+    if (!m_identity.iconFiles.isEmpty()) {
+        Icon = deferredIcon([files = m_identity.iconFiles] {
+            QIcon icon;
+            for (const QString &file : files)
+                icon.addFile(file);
+            return icon;
+        });
+    }
 }
 
 void TApplication::adopt(TForm *form)
@@ -220,8 +227,11 @@ void TApplication::Run()
 {
     if (!m_app)
         Initialize();
-    if (m_mainForm && !m_terminated)
-        m_mainForm->Show();
+    // Shown as any window is (TForm places itself when first shown).
+    if (m_mainForm && !m_terminated) {
+        m_mainForm->show();
+        m_mainForm->activateWindow();
+    }
     if (!m_terminated)
         QApplication::exec();
     destroyForms();

@@ -4,17 +4,30 @@
 
 #include "toolkit/forms.h"
 
+#include <QIcon>
 #include <QList>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <memory>
 
 class QApplication;
 
+// Who the program is, as the program hands it to the toolkit: the toolkit
+// itself names no resource of any program.
+struct TProgramIdentity {
+    QString title;           // the caption of every message box
+    QString desktopFileName; // the installed desktop entry, without ".desktop"
+    QStringList iconFiles;   // the pictures of the windows' icon, read when first drawn
+    QString fontName;        // the default font of windows and message boxes
+    int fontHeight = 0;      // its height in pixels
+};
+
 // The application object: one per process, owning every window created
-// through it. The program ends only by a terminate request.
+// through it and what is known of them together. The program ends only by
+// a terminate request.
 class TApplication
 {
 public:
@@ -23,6 +36,8 @@ public:
 
     // Creates the Qt application on first call; later calls do nothing.
     void Initialize();
+    // Takes on the program's identity; applied once the Qt application exists.
+    void SetIdentity(const TProgramIdentity &identity);
 
     // Builds a window from its definition into ref, hidden; the first window
     // so created becomes the main window.
@@ -47,14 +62,20 @@ public:
     const QList<TForm *> &Forms() const { return m_forms; }
 
     QString Title;
+    // Shown by the windows that carry an icon (not the dialogs) and through
+    // them by the taskbar; Qt's application-wide icon stays unset, or every
+    // dialog and message box would show it in its title bar.
+    QIcon Icon;
 
 private:
     void adopt(TForm *form);
+    void applyIdentity();
     void destroyForms();
 
     QApplication *m_app = nullptr;
     QList<TForm *> m_forms;
     TForm *m_mainForm = nullptr;
+    TProgramIdentity m_identity;
     bool m_terminated = false;
 };
 

@@ -2,15 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/forms.h"
 
-#include "toolkit/actions.h"
 #include "toolkit/application.h"
 #include "toolkit/binding.h"
-#include "toolkit/controls.h"
 #include "toolkit/exception.h"
 #include "toolkit/fonts.h"
 #include "toolkit/menus.h"
 #include "toolkit/properties.h"
-#include "toolkit/rtflabel.h"
+#include "toolkit/windowsystem.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,6 +16,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 
@@ -54,8 +53,7 @@ void TForm::Loaded()
         throw Exception(QStringLiteral("Окно %1: в описании нет клиентской области").arg(objectName()));
     m_client->installEventFilter(this);
     applyWindowProperties();
-    applyControlProperties();
-    applyStacking();
+    loadControls();
     Toolkit::bindEvents(this);
     // A window without a control that takes the focus holds it itself, in its
     // client area: the menu bar then gives it back when menu mode ends.
@@ -73,7 +71,6 @@ void TForm::applyWindowProperties()
         throw Exception(QStringLiteral("Окно %1: не задан размер клиентской области").arg(objectName()));
 
     m_position = positionProperty(this);
-    m_hint = stringProperty(this, "Hint");
     m_showHint = boolProperty(this, "ShowHint", false);
 
     const TBorderStyle border = borderStyleProperty(this);
@@ -87,6 +84,10 @@ void TForm::applyWindowProperties()
     if (border == bsSizeable && icons.contains(QLatin1String("biMaximize")))
         flags |= Qt::WindowMaximizeButtonHint;
     setWindowFlags(flags);
+    // A dialog border shows no icon in its title bar; the other windows show
+    // the application's, and through them the taskbar.
+    m_dialogBorder = border == bsDialog;
+    setWindowIcon(m_dialogBorder ? Toolkit::blankIcon() : Application->Icon);
 
     setFont(fontProperty(this, font()));
     applyFontColor(this);
@@ -99,11 +100,15 @@ void TForm::applyWindowProperties()
     else
         resize(clientWidth, clientHeight);
 
-    if (m_showHint && !m_hint.isEmpty())
-        m_client->setToolTip(m_hint);
+    const QString hint = stringProperty(this, "Hint");
+    if (m_showHint && !hint.isEmpty())
+        m_client->setToolTip(hint);
 }
 
-void TForm::applyControlProperties()
+// One loop over the controls: each applies its own part of the definition,
+// and the windowed ones stand above all windowless ones, which keep their
+// creation order.
+void TForm::loadControls()
 {
     using namespace Toolkit;
     const QList<QWidget *> widgets = findChildren<QWidget *>();
@@ -115,34 +120,11 @@ void TForm::applyControlProperties()
         if (m_showHint && !hint.isEmpty())
             w->setToolTip(hint);
 
-        if (auto b = qobject_cast<TButton *>(w))
-            b->Loaded();
-        else if (auto c = qobject_cast<TComboBox *>(w))
-            c->Loaded();
-        else if (auto l = qobject_cast<TLabel *>(w))
-            l->Loaded();
-        else if (auto bv = qobject_cast<TBevel *>(w))
-            bv->Loaded();
-        else if (auto p = qobject_cast<TPanel *>(w))
-            p->Loaded();
-        else if (auto i = qobject_cast<TImage *>(w))
-            i->Loaded();
-        else if (auto r = qobject_cast<TRTFLabel *>(w))
-            r->Loaded();
-    }
-    if (auto menu = findChild<TMainMenu *>(QString(), Qt::FindDirectChildrenOnly))
-        menu->Loaded(this);
-}
-
-// Windowless controls (bevels, labels, rich-text labels, images) keep their
-// creation order; windowed controls stand above all of them.
-void TForm::applyStacking()
-{
-    const QList<QWidget *> widgets = findChildren<QWidget *>();
-    for (QWidget *w : widgets) {
-        if (qobject_cast<TButton *>(w) || qobject_cast<TCheckBox *>(w) || qobject_cast<TComboBox *>(w)
-            || qobject_cast<TStatusBar *>(w) || qobject_cast<TPanel *>(w))
-            w->raise();
+        if (auto control = dynamic_cast<Control *>(w)) {
+            control->Loaded();
+            if (control->Windowed())
+                w->raise();
+        }
     }
 }
 
@@ -166,43 +148,61 @@ void TForm::placeAtFirstShowing()
         break;
     case poMainFormCenter:
         if (TForm *main = Application->MainForm(); main && main != this)
-            area = main->frameGeometry();
+            area = main->lastFrame();
         else if (screen)
             area = screen->geometry();
         break;
     case poDesigned:
         return;
     }
-    if (!area.isValid())
-        return;
-    // Centre the whole window, frame included, as far as the frame is known.
-    const QMargins frame = windowFrameMargins();
-    const QSize outer = size().grownBy(frame);
-    move(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
+    if (area.isValid())
+        Toolkit::placeCentred(this, area);
 }
 
-// The window manager's frame is known only once a window has been shown; the
-// frames of the program's windows are alike, so any shown window tells.
-QMargins TForm::windowFrameMargins()
+// However the window is shown, the window manager learns what it must know
+// before it maps the window; whenever it hides, its place is kept.
+void TForm::setVisible(bool visible)
 {
-    static QMargins known;
-    for (TForm *f : Application->Forms()) {
-        if (!f->isVisible())
-            continue;
-        const QRect outer = f->frameGeometry();
-        const QRect inner = f->geometry();
-        if (outer != inner)
-            known = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    if (visible && !isVisible()) {
+        renewLostWindow();
+        placeAtFirstShowing();
+        if (m_dialogBorder) {
+            winId();
+            Toolkit::withoutWindowMenuButton(this);
+        }
+    } else if (!visible) {
+        rememberFrame();
     }
-    return known;
+    QMainWindow::setVisible(visible);
+}
+
+// The whole window, frame included, where it is or where it was last seen.
+QRect TForm::lastFrame() const
+{
+    if (isVisible() && windowHandle())
+        return windowHandle()->frameGeometry();
+    return m_lastFrame.isValid() ? m_lastFrame : frameGeometry();
+}
+
+void TForm::rememberFrame()
+{
+    if (!isVisible() || !windowHandle())
+        return;
+    m_lastFrame = windowHandle()->frameGeometry();
+    Toolkit::learnFrame(this);
+}
+
+// A window whose X window another program destroyed takes a new one.
+void TForm::renewLostWindow()
+{
+    if (Toolkit::nativeWindowLost(this))
+        destroy();
 }
 
 void TForm::Show()
 {
     // A window that is being mapped comes to the front by itself.
     const bool wasVisible = isVisible();
-    placeAtFirstShowing();
     show();
     if (m_client->focusPolicy() == Qt::ClickFocus && !focusWidget())
         m_client->setFocus(Qt::ActiveWindowFocusReason);
@@ -213,7 +213,6 @@ void TForm::Show()
 
 void TForm::Hide()
 {
-    windowFrameMargins();
     hide();
 }
 
@@ -226,7 +225,6 @@ int TForm::ShowModal()
 {
     m_modalResult = mrNone;
     setWindowModality(Qt::ApplicationModal);
-    placeAtFirstShowing();
     if (QWidget *owner = QApplication::activeWindow(); owner && owner != this) {
         winId();
         if (windowHandle() && owner->windowHandle())
@@ -255,14 +253,22 @@ void TForm::SetModalResult(int result)
 void TForm::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        const QList<TButton *> buttons = findChildren<TButton *>();
-        for (TButton *b : buttons) {
-            if (b->Default() && b->isVisible() && b->isEnabled()) {
+        const QList<QPushButton *> buttons = findChildren<QPushButton *>();
+        for (QPushButton *b : buttons) {
+            if (b->isDefault() && b->isVisible() && b->isEnabled()) {
                 b->click();
                 event->accept();
                 return;
             }
         }
+    }
+    // Without a window manager a window has no title bar: a modal window
+    // that has no button to leave it by closes on Escape instead.
+    if (event->key() == Qt::Key_Escape && m_modalLoop && findChildren<QPushButton *>().isEmpty()
+        && !Toolkit::windowManagerRuns()) {
+        event->accept();
+        Close();
+        return;
     }
     auto menu = findChild<TMainMenu *>(QString(), Qt::FindDirectChildrenOnly);
     if (menu && event->key() == Qt::Key_F10 && !(event->modifiers() & ~Qt::KeypadModifier)) {
@@ -286,7 +292,6 @@ void TForm::keyPressEvent(QKeyEvent *event)
 
 void TForm::closeEvent(QCloseEvent *event)
 {
-    windowFrameMargins();
     if (m_modalLoop && m_modalResult == mrNone)
         m_modalResult = mrCancel;
     TCloseAction action = caHide;

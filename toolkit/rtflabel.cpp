@@ -39,7 +39,7 @@ void TRTFLabel::Loaded()
     take(file.readAll(), path);
 }
 
-// The whole message in Russian: the reader's own reason is for developers.
+// The whole message names the property it could not read, then why.
 void TRTFLabel::fail(const QString &why) const
 {
     throw Exception(QStringLiteral("Ошибка чтения %1.%2.RichText: %3").arg(window()->objectName(), objectName(), why));
@@ -47,11 +47,9 @@ void TRTFLabel::fail(const QString &why) const
 
 void TRTFLabel::take(const QByteArray &rtf, const QString &path)
 {
-    if (!rtf::isRtf(rtf)) {
-        const QString document = path.isEmpty() ? QStringLiteral("документ") : QStringLiteral("документ «%1»").arg(path);
-        fail(rtf.isEmpty() ? QStringLiteral("%1 пуст").arg(document)
-                           : QStringLiteral("%1 не является документом RTF").arg(document));
-    }
+    QString reason;
+    if (!rtf::isRtf(rtf, &reason))
+        fail(path.isEmpty() ? reason : QStringLiteral("документ «%1»: %2").arg(path, reason));
     m_rtf = rtf;
     m_document.reset();
     update();
