@@ -5,15 +5,19 @@
 #include "toolkit/fonts.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 
 #include <functional>
 #include <utility>
@@ -108,6 +112,32 @@ public:
         if (hint == SH_MessageBox_CenterButtons)
             return 1;
         return QProxyStyle::styleHint(hint, option, widget, result);
+    }
+
+    // With no font file at all, Qt draws text as empty boxes and gives such a
+    // font a negative size, which Fusion hands on when it draws a menu item or
+    // a list's row. Such an item is drawn without its text by Fusion, and its
+    // text where Fusion puts it: past the frame, the check column and the margin.
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        const auto item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+        if (element != CE_MenuItem || !item || item->text.isEmpty() || QFontInfo(item->font).pointSizeF() > 0) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QStyleOptionMenuItem bare(*item);
+        bare.text.clear();
+        QProxyStyle::drawControl(element, &bare, painter, widget);
+        const int checkColumn = qobject_cast<const QComboBox *>(widget) ? 0 : qMax(item->maxIconWidth, 20);
+        const int indent = 2 + checkColumn + 3;
+        const QRect textRect = visualRect(item->direction, item->rect, item->rect.adjusted(indent, 0, -indent, 0));
+        painter->save();
+        painter->setFont(item->font);
+        drawItemText(painter, textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic | Qt::TextSingleLine,
+                     item->palette, item->state & State_Enabled, item->text.section(u'\t', 0, 0),
+                     item->state & State_Selected ? QPalette::HighlightedText : QPalette::Text);
+        painter->restore();
     }
 
     QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override
