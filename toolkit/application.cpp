@@ -3,6 +3,7 @@
 #include "toolkit/accessibility.h"
 #include "toolkit/exception.h"
 #include "toolkit/fonts.h"
+#include "toolkit/unixsignals.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -169,6 +170,9 @@ protected:
 
 void runBox(QMessageBox::Icon icon, const QString &text)
 {
+    // After a terminate request no window comes up any more.
+    if (Application->Terminated())
+        return;
     const std::unique_ptr<QMessageBox> box = Toolkit::createMessageBox(icon, text);
     box->exec();
 }
@@ -215,6 +219,7 @@ void TApplication::Initialize()
     if (m_app)
         return;
     m_app = new GuardedApplication(g_argc, g_argv);
+    Toolkit::watchTerminationSignals([this] { Terminate(); });
     // Names the installed desktop entry, so that a Wayland desktop shows its icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.bukvograd.Bukvograd"));
     // Windows end the program only through a terminate request.
