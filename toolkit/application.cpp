@@ -3,6 +3,7 @@
 #include "toolkit/accessibility.h"
 #include "toolkit/exception.h"
 #include "toolkit/fonts.h"
+#include "toolkit/sessionbus.h"
 #include "toolkit/unixsignals.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QIconEngine>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMutex>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
@@ -20,6 +22,8 @@
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 
@@ -93,6 +97,47 @@ private:
     std::function<QIcon()> m_make;
     QIcon m_icon;
 };
+
+// What Qt says while it opens the display is held back: when no display can
+// be opened, Qt ends the process with a fatal message (an abort and a core
+// dump); the program says so in one line instead and ends with 1. When the
+// display opens, what was held is passed on as it would have been.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray file;
+    int line;
+    QByteArray function;
+    QByteArray category;
+    QString text;
+};
+QMutex g_heldMutex;
+QList<HeldMessage> g_held;
+
+void holdOrFail(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtFatalMsg) {
+        std::fputs("Буквоград: не найден дисплей, окна урока показать негде (no display found)\n", stderr);
+        std::_Exit(1);
+    }
+    const QMutexLocker lock(&g_heldMutex);
+    g_held.append({type, context.file, context.line, context.function, context.category, text});
+}
+
+QApplication *openDisplay()
+{
+    const QtMessageHandler previous = qInstallMessageHandler(holdOrFail);
+    auto app = new GuardedApplication(g_argc, g_argv);
+    qInstallMessageHandler(previous);
+    const QMutexLocker lock(&g_heldMutex);
+    for (const HeldMessage &m : std::as_const(g_held)) {
+        const QMessageLogContext context(m.file.isNull() ? nullptr : m.file.constData(), m.line,
+                                         m.function.isNull() ? nullptr : m.function.constData(),
+                                         m.category.isNull() ? nullptr : m.category.constData());
+        previous(m.type, context, m.text);
+    }
+    g_held.clear();
+    return app;
+}
 
 QIcon deferredIcon(std::function<QIcon()> make)
 {
@@ -218,7 +263,12 @@ void TApplication::Initialize()
 {
     if (m_app)
         return;
-    m_app = new GuardedApplication(g_argc, g_argv);
+    // Menus live in their windows. A platform menu bar would be asked for on
+    // the session bus, and a session bus that does not answer would hold the
+    // first window back for as long as it does not answer.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    Toolkit::forgoSilentSessionBus();
+    m_app = openDisplay();
     Toolkit::watchTerminationSignals([this] { Terminate(); });
     // Names the installed desktop entry, so that a Wayland desktop shows its icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.bukvograd.Bukvograd"));
