@@ -1,4 +1,8 @@
+// SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lessonfacts.h"
 #include "lessonrun.h"
+#include "pupilactions.h"
 
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
@@ -125,11 +129,10 @@ void tst_Signals::signalEndsTheProgram()
         case State::MessageBox:
             QTest::mouseClick(Form1->centralWidget(), Qt::LeftButton, {}, QPoint(5, 5));
             QVERIFY(QTest::qWaitForWindowExposed(Form2));
-            for (TCheckBox *box : {Form2->CheckBox2, Form2->CheckBox3, Form2->CheckBox5, Form2->CheckBox7,
-                                   Form2->CheckBox10, Form2->CheckBox13, Form2->CheckBox15})
-                box->SetChecked(true);
+            for (const QString &name : LessonFacts::lesson().quiz(u"Form2"_s).key())
+                control<TCheckBox>(Form2, name)->SetChecked(true);
             whenMessageBox(send);
-            QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+            pressNext(Form2);
             break;
         case State::AboutBox:
             whenModal([&](QWidget *modal) {
