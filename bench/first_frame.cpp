@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An X client that times a program's start-up as a pupil sees it: it starts
 // the program and watches the root window for the program's top-level window,
 // then reports when that window was mapped and when the X server first drew

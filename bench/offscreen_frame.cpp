@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times a Qt program's start-up from outside where no X server shows its
 // frame (the offscreen platform). Two moments, in nanoseconds from just
 // before the exec:

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmark's driver: times the installed program's start-up against the
 // bare Qt window's from outside both (through the observers), alternately;
 // counts their instructions; runs the hand-over walk and the reader
@@ -500,18 +502,11 @@ Section measureReader()
     s.add("layout at the labels' widths: ours", stats(lr), Unit::Ms);
     s.add("layout at the labels' widths: setHtml's", stats(lh), Unit::Ms);
     s.add("layout: ours ÷ setHtml's", stats(ratios(lr, lh)), Unit::Ratio);
-    const struct {
-        const char *name;
-        const char *width;
-    } lessons[] = {
-        {"Form1.RTFLabel1", "475"}, {"Form2.RTFLabel1", "464"}, {"Form3.RTFLabel1", "464"},
-        {"Form4.RTFLabel1", "464"}, {"Form5.RTFLabel1", "464"}, {"Form9.RTFLabel1", "144"},
-        {"Form9.RTFLabel2", "16"},  {"Form9.RTFLabel3", "24"},  {"Form9.RTFLabel4", "16"},
-        {"Form9.RTFLabel5", "32"},
-    };
-    for (const auto &l : lessons)
-        s.add(std::string("  layout ") + l.name + " at " + l.width,
-              stats(samples(one, std::string("layout_rtf:") + l.name)), Unit::Ms);
+    // Each lesson as the reader benchmark names it.
+    const std::string each = "layout_rtf:";
+    for (auto it = c.values.lower_bound(each); it != c.values.end() && it->first.rfind(each, 0) == 0;
+         it = c.values.upper_bound(it->first))
+        s.add("  layout " + it->first.substr(each.size()), stats(samples(one, it->first)), Unit::Ms);
     return s;
 }
 

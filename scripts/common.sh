@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by scripts/run and scripts/test: installs what is missing, builds.
 set -euo pipefail
 
@@ -7,12 +9,12 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins fonts-liberation2)
 # Debian packages that only the test suite needs: the validators of the
 # desktop entry and the metainfo; an X server, D-Bus and AT-SPI for the
-# screen-reader test; a window manager and its close command for the
-# real-window test.
+# screen-reader test; the window managers of the real-window test, its close
+# command and the X property reader.
 TEST_PACKAGES=(
-    desktop-file-utils appstream
+    desktop-file-utils appstream reuse
     xvfb xauth dbus at-spi2-core python3-pyatspi xdotool
-    openbox wmctrl
+    openbox xfwm4 mutter wmctrl x11-utils
 )
 
 missing_packages() {
