@@ -5,6 +5,7 @@
 #include "toolkit/accessibility.h"
 #include "toolkit/exception.h"
 #include "toolkit/fonts.h"
+#include "toolkit/imagefiles.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -197,9 +198,7 @@ void TApplication::Initialize()
     QApplication::setFont(Toolkit::designFont(QStringLiteral("MS Sans Serif"), 11));
     // The 32-pixel icon as designed, and its drawing at 64 for denser screens.
     QApplication::setWindowIcon(deferredIcon([] {
-        QIcon icon(QStringLiteral(":/images/MAINICON.ico"));
-        icon.addFile(QStringLiteral(":/images/MAINICON-64.png"));
-        return icon;
+        return Toolkit::readIcon({QStringLiteral(":/images/MAINICON.ico"), QStringLiteral(":/images/MAINICON-64.png")});
     }));
 }
 
