@@ -2,15 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/forms.h"
 
-#include "toolkit/actions.h"
 #include "toolkit/application.h"
 #include "toolkit/binding.h"
-#include "toolkit/controls.h"
 #include "toolkit/exception.h"
 #include "toolkit/fonts.h"
-#include "toolkit/menus.h"
 #include "toolkit/properties.h"
-#include "toolkit/rtflabel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,6 +14,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 
@@ -52,8 +49,7 @@ void TForm::Loaded()
         throw Exception(QStringLiteral("Окно %1: в описании нет клиентской области").arg(objectName()));
     m_client->installEventFilter(this);
     applyWindowProperties();
-    applyControlProperties();
-    applyStacking();
+    loadControls();
     Toolkit::bindEvents(this);
 }
 
@@ -96,7 +92,10 @@ void TForm::applyWindowProperties()
         m_client->setToolTip(m_hint);
 }
 
-void TForm::applyControlProperties()
+// One loop over the controls: each applies its own part of the definition,
+// and the windowed ones stand above all windowless ones, which keep their
+// creation order.
+void TForm::loadControls()
 {
     using namespace Toolkit;
     const QList<QWidget *> widgets = findChildren<QWidget *>();
@@ -108,34 +107,11 @@ void TForm::applyControlProperties()
         if (m_showHint && !hint.isEmpty())
             w->setToolTip(hint);
 
-        if (auto b = qobject_cast<TButton *>(w))
-            b->Loaded();
-        else if (auto c = qobject_cast<TComboBox *>(w))
-            c->Loaded();
-        else if (auto l = qobject_cast<TLabel *>(w))
-            l->Loaded();
-        else if (auto bv = qobject_cast<TBevel *>(w))
-            bv->Loaded();
-        else if (auto p = qobject_cast<TPanel *>(w))
-            p->Loaded();
-        else if (auto i = qobject_cast<TImage *>(w))
-            i->Loaded();
-        else if (auto r = qobject_cast<TRTFLabel *>(w))
-            r->Loaded();
-    }
-    if (auto menu = findChild<TMainMenu *>(QString(), Qt::FindDirectChildrenOnly))
-        menu->Loaded(this);
-}
-
-// Windowless controls (bevels, labels, rich-text labels, images) keep their
-// creation order; windowed controls stand above all of them.
-void TForm::applyStacking()
-{
-    const QList<QWidget *> widgets = findChildren<QWidget *>();
-    for (QWidget *w : widgets) {
-        if (qobject_cast<TButton *>(w) || qobject_cast<TCheckBox *>(w) || qobject_cast<TComboBox *>(w)
-            || qobject_cast<TStatusBar *>(w) || qobject_cast<TPanel *>(w))
-            w->raise();
+        if (auto control = dynamic_cast<Control *>(w)) {
+            control->Loaded();
+            if (control->Windowed())
+                w->raise();
+        }
     }
 }
 
@@ -246,9 +222,9 @@ void TForm::SetModalResult(int result)
 void TForm::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        const QList<TButton *> buttons = findChildren<TButton *>();
-        for (TButton *b : buttons) {
-            if (b->Default() && b->isVisible() && b->isEnabled()) {
+        const QList<QPushButton *> buttons = findChildren<QPushButton *>();
+        for (QPushButton *b : buttons) {
+            if (b->isDefault() && b->isVisible() && b->isEnabled()) {
                 b->click();
                 event->accept();
                 return;

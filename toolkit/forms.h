@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "toolkit/control.h"
 #include "toolkit/types.h"
 
 #include <QMainWindow>
@@ -13,7 +14,7 @@ class QEventLoop;
 // controls live in the central widget, which is the client area; the
 // window's own properties (client size, border, position, font, hint and
 // events) are dynamic properties of the form object, applied by Loaded().
-class TForm : public QMainWindow
+class TForm : public QMainWindow, public Toolkit::Window
 {
     Q_OBJECT
 
@@ -28,7 +29,7 @@ public:
     int ShowModal();
 
     int ModalResult() const { return m_modalResult; }
-    void SetModalResult(int result);
+    void SetModalResult(int result) override;
 
     TPosition Position() const { return m_position; }
     QString Hint() const { return m_hint; }
@@ -50,8 +51,7 @@ protected:
 
 private:
     void applyWindowProperties();
-    void applyControlProperties();
-    void applyStacking();
+    void loadControls();
     void placeAtFirstShowing();
     static QMargins windowFrameMargins();
 
