@@ -49,8 +49,9 @@ int findHandler(const TForm *form, const QObject *o, const EventKind &kind, cons
     fail(form, o, kind.name, QStringLiteral("обработчик «%1» не найден").arg(handler));
 }
 
-// Calls the handler; an exception that escapes it is shown in the error box
-// here, so that it never unwinds through Qt's event delivery.
+// The program's one exception guard: every handler is called through it,
+// and what escapes a handler is shown in the error box here, so that no
+// exception unwinds through Qt's event delivery.
 void call(TForm *form, int index, void **argv)
 {
     try {

@@ -62,7 +62,6 @@ void TForm::applyWindowProperties()
         throw Exception(QStringLiteral("Окно %1: не задан размер клиентской области").arg(objectName()));
 
     m_position = positionProperty(this);
-    m_hint = stringProperty(this, "Hint");
     m_showHint = boolProperty(this, "ShowHint", false);
 
     const TBorderStyle border = borderStyleProperty(this);
@@ -88,8 +87,9 @@ void TForm::applyWindowProperties()
     else
         resize(clientWidth, clientHeight);
 
-    if (m_showHint && !m_hint.isEmpty())
-        m_client->setToolTip(m_hint);
+    const QString hint = stringProperty(this, "Hint");
+    if (m_showHint && !hint.isEmpty())
+        m_client->setToolTip(hint);
 }
 
 // One loop over the controls: each applies its own part of the definition,
@@ -145,33 +145,22 @@ void TForm::placeAtFirstShowing()
     if (!area.isValid())
         return;
     // Centre the whole window, frame included, as far as the frame is known.
-    const QMargins frame = windowFrameMargins();
+    const QMargins frame = Application->FrameMargins();
     const QSize outer = size().grownBy(frame);
     move(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
 }
 
-// The window manager's frame is known only once a window has been shown; the
-// frames of the program's windows are alike, so any shown window tells.
-QMargins TForm::windowFrameMargins()
+void TForm::setVisible(bool visible)
 {
-    static QMargins known;
-    for (TForm *f : Application->Forms()) {
-        if (!f->isVisible())
-            continue;
-        const QRect outer = f->frameGeometry();
-        const QRect inner = f->geometry();
-        if (outer != inner)
-            known = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    }
-    return known;
+    if (visible)
+        placeAtFirstShowing();
+    QMainWindow::setVisible(visible);
 }
 
 void TForm::Show()
 {
     // A window that is being mapped comes to the front by itself.
     const bool wasVisible = isVisible();
-    placeAtFirstShowing();
     show();
     if (wasVisible)
         raise();
@@ -180,7 +169,7 @@ void TForm::Show()
 
 void TForm::Hide()
 {
-    windowFrameMargins();
+    Application->NoteFrameMargins();
     hide();
 }
 
@@ -246,7 +235,7 @@ void TForm::keyPressEvent(QKeyEvent *event)
 
 void TForm::closeEvent(QCloseEvent *event)
 {
-    windowFrameMargins();
+    Application->NoteFrameMargins();
     if (m_modalLoop && m_modalResult == mrNone)
         m_modalResult = mrCancel;
     TCloseAction action = caHide;

@@ -24,16 +24,13 @@ public:
 
     void Show();
     void Hide();
-    bool Visible() const { return isVisible(); }
+    // A window places itself when it is first shown, however it is shown.
+    void setVisible(bool visible) override;
     void Close();
     int ShowModal();
 
     int ModalResult() const { return m_modalResult; }
     void SetModalResult(int result) override;
-
-    TPosition Position() const { return m_position; }
-    QString Hint() const { return m_hint; }
-    bool ShowHint() const { return m_showHint; }
 
     TNotifyEvent OnClick;
     TKeyPressEvent OnKeyPress;
@@ -53,13 +50,11 @@ private:
     void applyWindowProperties();
     void loadControls();
     void placeAtFirstShowing();
-    static QMargins windowFrameMargins();
 
     QPointer<QWidget> m_client;
     QEventLoop *m_modalLoop = nullptr;
     int m_modalResult = mrNone;
     TPosition m_position = poDesigned;
-    QString m_hint;
     bool m_showHint = false;
     bool m_placed = false;
     bool m_pressedOnClient = false;

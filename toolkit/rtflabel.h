@@ -29,7 +29,6 @@ public:
     // shown or painted, or its document is asked for. So a window that is
     // not shown yet costs no reading, and a broken lesson still fails its load.
     void SetRichText(const QByteArray &rtf);
-    QByteArray RichText() const { return m_rtf; }
     const QTextDocument *document() const { return ensureDocument(); }
     void Loaded() override;
     bool Windowed() const override { return false; }
