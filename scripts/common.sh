@@ -10,9 +10,10 @@ BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins f
 # Debian packages that only the test suite needs: the validators of the
 # desktop entry and the metainfo; an X server, D-Bus and AT-SPI for the
 # screen-reader test; the window managers of the real-window test, its close
-# command and the X property reader.
+# command and the X property reader; reuse, and dpkg-dev and lintian that
+# build and check the .deb.
 TEST_PACKAGES=(
-    desktop-file-utils appstream reuse
+    desktop-file-utils appstream reuse lintian dpkg-dev
     xvfb xauth dbus at-spi2-core python3-pyatspi xdotool
     openbox xfwm4 mutter wmctrl x11-utils
 )
