@@ -6,6 +6,7 @@
 #include "toolkit/exception.h"
 #include "toolkit/fonts.h"
 #include "toolkit/imagefiles.h"
+#include "toolkit/windowsystem.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -112,11 +113,14 @@ public:
     using QMessageBox::QMessageBox;
 
 protected:
+    // Sized by now, and not yet mapped: the whole box, frame included, goes
+    // to the middle of the screen before it is seen.
     void showEvent(QShowEvent *event) override
     {
         QMessageBox::showEvent(event);
+        Toolkit::withoutWindowMenuButton(this);
         if (QScreen *screen = QGuiApplication::primaryScreen())
-            move(screen->geometry().center() - rect().center());
+            Toolkit::placeCentred(this, screen->geometry());
     }
 };
 
@@ -135,6 +139,7 @@ std::unique_ptr<QMessageBox> createMessageBox(QMessageBox::Icon icon, const QStr
     auto box = std::make_unique<CentredMessageBox>();
     box->setIcon(icon);
     box->setWindowTitle(Application->Title);
+    box->setWindowIcon(Toolkit::blankIcon());
     box->setText(text);
     box->setTextFormat(Qt::PlainText);
     // Qt's box is an alert already and announces itself when shown; over
@@ -177,6 +182,7 @@ void TApplication::Initialize()
     QApplication::setStyle(new ApplicationStyle);
     Toolkit::installAccessibility();
     Toolkit::installFontSubstitutions();
+    Toolkit::watchForDestroyedWindows();
     applyIdentity();
 }
 
@@ -196,27 +202,8 @@ void TApplication::applyIdentity()
     if (!m_identity.fontName.isEmpty())
         QApplication::setFont(Toolkit::designFont(m_identity.fontName, m_identity.fontHeight));
     if (!m_identity.iconFiles.isEmpty()) {
-        QApplication::setWindowIcon(deferredIcon([files = m_identity.iconFiles] { return Toolkit::readIcon(files); }));
+        Icon = deferredIcon([files = m_identity.iconFiles] { return Toolkit::readIcon(files); });
     }
-}
-
-void TApplication::NoteFrameMargins()
-{
-    for (const TForm *f : std::as_const(m_forms)) {
-        if (!f->isVisible())
-            continue;
-        const QRect outer = f->frameGeometry();
-        const QRect inner = f->geometry();
-        if (outer != inner)
-            m_frameMargins = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                                      outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    }
-}
-
-QMargins TApplication::FrameMargins()
-{
-    NoteFrameMargins();
-    return m_frameMargins;
 }
 
 void TApplication::adopt(TForm *form)
