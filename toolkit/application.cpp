@@ -40,11 +40,18 @@ char *g_argv[] = {g_programName, nullptr};
 
 // An icon whose pictures are read only when it is first drawn or asked
 // about, so that what never draws it (the offscreen platform, a style's
-// standard icons that are hardly ever shown) never reads an image.
+// standard icons that are hardly ever shown) never reads an image. One that
+// is known to have pictures says so without reading them: a window asks
+// whether its icon is null when the icon is set, long before it is drawn.
+enum class Pictures { Unknown, Present };
+
 class DeferredIconEngine : public QIconEngine
 {
 public:
-    explicit DeferredIconEngine(std::function<QIcon()> make) : m_make(std::move(make)) {}
+    DeferredIconEngine(std::function<QIcon()> make, Pictures pictures)
+        : m_make(std::move(make)), m_pictures(pictures)
+    {
+    }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -66,7 +73,7 @@ public:
     {
         return icon().availableSizes(mode, state);
     }
-    bool isNull() override { return icon().isNull(); }
+    bool isNull() override { return m_make && m_pictures == Pictures::Present ? false : icon().isNull(); }
     QString key() const override { return QStringLiteral("DeferredIconEngine"); }
     QIconEngine *clone() const override { return new DeferredIconEngine(*this); }
 
@@ -79,6 +86,7 @@ private:
     }
 
     std::function<QIcon()> m_make;
+    Pictures m_pictures;
     QIcon m_icon;
 };
 
@@ -123,9 +131,9 @@ QApplication *openDisplay()
     return app;
 }
 
-QIcon deferredIcon(std::function<QIcon()> make)
+QIcon deferredIcon(std::function<QIcon()> make, Pictures pictures = Pictures::Unknown)
 {
-    return QIcon(new DeferredIconEngine(std::move(make)));
+    return QIcon(new DeferredIconEngine(std::move(make), pictures));
 }
 
 // Fusion as the program draws it: a message box's one button stands in the
@@ -287,7 +295,8 @@ void TApplication::applyIdentity()
     if (!m_identity.fontName.isEmpty())
         QApplication::setFont(Toolkit::designFont(m_identity.fontName, m_identity.fontHeight));
     if (!m_identity.iconFiles.isEmpty()) {
-        Icon = deferredIcon([files = m_identity.iconFiles] { return Toolkit::readIcon(files); });
+        // The program's icon files are its own resources.
+        Icon = deferredIcon([files = m_identity.iconFiles] { return Toolkit::readIcon(files); }, Pictures::Present);
     }
 }
 
