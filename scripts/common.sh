@@ -7,11 +7,12 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins fonts-liberation2)
 # Debian packages that only the test suite needs: the validators of the
 # desktop entry and the metainfo; an X server, D-Bus and AT-SPI for the
-# screen-reader test; a window manager and its close command for the
-# real-window test.
+# screen-reader tests, and the Orca screen reader (it starts without a
+# voice: what it would say goes to its debug file all the same); a window
+# manager and its close command for the real-window test.
 TEST_PACKAGES=(
     desktop-file-utils appstream
-    xvfb xauth dbus at-spi2-core python3-pyatspi xdotool
+    xvfb xauth dbus at-spi2-core python3-pyatspi xdotool orca
     openbox wmctrl
 )
 

@@ -1,5 +1,6 @@
 #include "toolkit/accessibility.h"
 
+#include "toolkit/forms.h"
 #include "toolkit/rtflabel.h"
 
 #include <QAccessibleWidget>
@@ -27,8 +28,20 @@ public:
     }
 };
 
+// Every window teaches through its lesson text, so it is read as a dialog
+// is: a screen reader speaks a dialog's title, then the text it holds, then
+// the control that has the focus. A plain window would have only its title
+// spoken, and the lesson would wait for the reader's review commands.
+class FormAccessible : public QAccessibleWidget
+{
+public:
+    explicit FormAccessible(TForm *form) : QAccessibleWidget(form, QAccessible::Dialog) {}
+};
+
 QAccessibleInterface *toolkitAccessible(const QString &className, QObject *object)
 {
+    if (className == QLatin1String("TForm") && object && object->isWidgetType())
+        return new FormAccessible(static_cast<TForm *>(object));
     if (className == QLatin1String("TRTFLabel") && object && object->isWidgetType())
         return new RTFLabelAccessible(static_cast<TRTFLabel *>(object));
     return nullptr;

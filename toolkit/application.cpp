@@ -154,10 +154,9 @@ std::unique_ptr<QMessageBox> createMessageBox(QMessageBox::Icon icon, const QStr
     box->setWindowTitle(Application->Title);
     box->setText(text);
     box->setTextFormat(Qt::PlainText);
-    // Qt's box is an alert already and announces itself when shown; over
-    // AT-SPI only its name and description travel with it, so both say it all.
+    // Qt's box is an alert already: a screen reader speaks its name and then
+    // the text of its label. A description would be spoken after them again.
     box->setAccessibleName(Application->Title);
-    box->setAccessibleDescription(text);
     // Wide enough for its caption beside the title-bar buttons: a short
     // message would otherwise cut the application title.
     if (auto label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
