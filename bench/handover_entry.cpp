@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lessonfacts.h"
 #include "probe.h"
 
 #include "app/lesson.h"
@@ -41,15 +44,19 @@ void clickBoxButton()
         QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
 }
 
-void check(std::initializer_list<std::pair<TCheckBox *, bool>> key)
+// Puts every box of the quiz window in its required state.
+void answer(TForm *window)
 {
-    for (const auto &[box, checked] : key)
-        box->SetChecked(checked);
+    for (const LessonFacts::Box &b : LessonFacts::lesson().quiz(window->objectName()).boxes)
+        window->findChild<TCheckBox *>(b.name)->SetChecked(b.checked);
 }
 
-void choose(TComboBox *list, const QString &word)
+void answerComparisons()
 {
-    list->setCurrentIndex(list->findText(word));
+    for (const LessonFacts::Comparison &c : LessonFacts::lesson().comparisonQuiz.lists) {
+        auto list = Form5->findChild<TComboBox *>(c.list);
+        list->setCurrentIndex(list->findText(c.word));
+    }
 }
 
 struct Step {
@@ -121,16 +128,13 @@ private:
 };
 
 // The message box with this text: a wrong answer's box would not do.
-auto isBox(const char16_t *text)
+auto isBox(const QString &text)
 {
     return [text](QObject *o) {
         QMessageBox *box = activeBox();
-        return box && o == box && box->text() == QStringView(text);
+        return box && o == box && box->text() == text;
     };
 }
-
-const char16_t accepted[] = u"Молодец. Вы справились с заданием.";
-const char16_t goodbye[] = u"Программа закончена. До свидания.";
 
 // Names a window by its global, which the start-up fills later.
 template<class F>
@@ -144,37 +148,18 @@ std::vector<Step> lesson()
     auto click = [](TButton *(*button)()) {
         return [button] { QTest::mouseClick(button(), Qt::LeftButton); };
     };
+    const LessonFacts::Lesson &facts = LessonFacts::lesson();
+    const QString &accepted = facts.messages.accepted;
     return {
         {"intro_key_to_form2", {}, [] { QTest::keyClick(Form1, Qt::Key_Space); }, is(Form2)},
-        {"form2_next_to_box",
-         [] {
-             check({{Form2->CheckBox1, false}, {Form2->CheckBox2, true}, {Form2->CheckBox3, true},
-                    {Form2->CheckBox4, false}, {Form2->CheckBox5, true}, {Form2->CheckBox6, false},
-                    {Form2->CheckBox7, true}, {Form2->CheckBox8, false}, {Form2->CheckBox9, false},
-                    {Form2->CheckBox10, true}, {Form2->CheckBox11, false}, {Form2->CheckBox12, false},
-                    {Form2->CheckBox13, true}, {Form2->CheckBox14, false}, {Form2->CheckBox15, true}});
-         },
-         click([] { return Form2->Button1; }), isBox(accepted)},
+        {"form2_next_to_box", [] { answer(Form2); }, click([] { return Form2->Button1; }),
+         isBox(accepted)},
         {"box_ok_to_form3", {}, clickBoxButton, is(Form3)},
-        {"form3_next_to_box",
-         [] {
-             check({{Form3->CheckBox1, true}, {Form3->CheckBox2, true}, {Form3->CheckBox3, false},
-                    {Form3->CheckBox4, true}, {Form3->CheckBox9, true}, {Form3->CheckBox5, true},
-                    {Form3->CheckBox6, false}, {Form3->CheckBox7, false}, {Form3->CheckBox8, true},
-                    {Form3->CheckBox10, true}, {Form3->CheckBox11, false}, {Form3->CheckBox12, true},
-                    {Form3->CheckBox13, false}, {Form3->CheckBox14, false}, {Form3->CheckBox15, true},
-                    {Form3->CheckBox16, false}, {Form3->CheckBox17, false}, {Form3->CheckBox18, true}});
-         },
-         click([] { return Form3->Button1; }), isBox(accepted)},
+        {"form3_next_to_box", [] { answer(Form3); }, click([] { return Form3->Button1; }),
+         isBox(accepted)},
         {"box_ok_to_form4", {}, clickBoxButton, is(Form4)},
-        {"form4_next_to_box",
-         [] {
-             check({{Form4->CheckBox1, false}, {Form4->CheckBox2, false}, {Form4->CheckBox3, true},
-                    {Form4->CheckBox4, true}, {Form4->CheckBox9, true}, {Form4->CheckBox5, false},
-                    {Form4->CheckBox6, false}, {Form4->CheckBox7, true}, {Form4->CheckBox8, false},
-                    {Form4->CheckBox10, true}, {Form4->CheckBox16, false}, {Form4->CheckBox17, true}});
-         },
-         click([] { return Form4->Button1; }), isBox(accepted)},
+        {"form4_next_to_box", [] { answer(Form4); }, click([] { return Form4->Button1; }),
+         isBox(accepted)},
         {"box_ok_to_form5", {}, clickBoxButton, is(Form5)},
         {"codes_to_table", {}, click([] { return Form5->Button2; }), is(Form9)},
         // What the title bar's close button does.
@@ -182,23 +167,8 @@ std::vector<Step> lesson()
              QCloseEvent close;
              QCoreApplication::sendEvent(Form9->windowHandle(), &close);
          }, {}},
-        {"form5_next_to_box",
-         [] {
-             const QString yes = QStringLiteral("ИСТИНА");
-             const QString no = QStringLiteral("ЛОЖЬ");
-             choose(Form5->ComboBox1, yes);
-             choose(Form5->ComboBox2, no);
-             choose(Form5->ComboBox3, yes);
-             choose(Form5->ComboBox4, no);
-             choose(Form5->ComboBox5, no);
-             choose(Form5->ComboBox6, no);
-             choose(Form5->ComboBox7, no);
-             choose(Form5->ComboBox8, no);
-             choose(Form5->ComboBox9, no);
-             choose(Form5->ComboBox10, yes);
-         },
-         click([] { return Form5->Button1; }), isBox(accepted)},
-        {"box_ok_to_goodbye_box", {}, clickBoxButton, isBox(goodbye)},
+        {"form5_next_to_box", answerComparisons, click([] { return Form5->Button1; }), isBox(accepted)},
+        {"box_ok_to_goodbye_box", {}, clickBoxButton, isBox(facts.messages.goodbye)},
         {nullptr, {}, clickBoxButton, {}},
     };
 }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lessonfacts.h"
 #include "probe.h"
 
 #include "rtf/rtfreader.h"
@@ -19,18 +22,15 @@ namespace {
 
 constexpr int Iterations = 40;
 
-struct Lesson {
-    const char *name;
-    int width; // the label's width less the one-pixel inset
-};
+const QList<LessonFacts::LessonLabel> &lessons()
+{
+    return LessonFacts::lesson().lessonLabels;
+}
 
-// From the window definitions.
-const Lesson lessons[] = {
-    {"Form1.RTFLabel1", 475}, {"Form2.RTFLabel1", 464}, {"Form3.RTFLabel1", 464},
-    {"Form4.RTFLabel1", 464}, {"Form5.RTFLabel1", 464}, {"Form9.RTFLabel1", 144},
-    {"Form9.RTFLabel2", 16},  {"Form9.RTFLabel3", 24},  {"Form9.RTFLabel4", 16},
-    {"Form9.RTFLabel5", 32},
-};
+QString nameOf(const LessonFacts::LessonLabel &l)
+{
+    return l.form + u'.' + l.label;
+}
 
 using Docs = std::vector<std::unique_ptr<QTextDocument>>;
 
@@ -69,7 +69,7 @@ qint64 timeLayout(Docs docs, std::vector<qint64> *each)
     for (size_t i = 0; i < docs.size(); ++i) {
         QElapsedTimer clock;
         clock.start();
-        docs[i]->setTextWidth(lessons[i].width);
+        docs[i]->setTextWidth(lessons().at(i).textWidth());
         docs[i]->documentLayout()->documentSize();
         const qint64 ns = clock.nsecsElapsed();
         (*each)[i] = ns;
@@ -81,7 +81,7 @@ qint64 timeLayout(Docs docs, std::vector<qint64> *each)
 void reportEach(const char *prefix, const std::vector<qint64> &each)
 {
     for (size_t i = 0; i < each.size(); ++i)
-        Bench::report(QByteArray(prefix).append(lessons[i].name).constData(), each[i]);
+        Bench::report(QByteArray(prefix).append(nameOf(lessons().at(i)).toLatin1()).constData(), each[i]);
 }
 
 } // namespace
@@ -95,15 +95,15 @@ int main(int, char **)
 
     std::vector<QByteArray> rtf;
     std::vector<QString> html;
-    for (const Lesson &l : lessons) {
-        QFile file(QStringLiteral(":/lessons/%1.rtf").arg(QLatin1String(l.name)));
+    for (const LessonFacts::LessonLabel &l : lessons()) {
+        QFile file(QStringLiteral(":/lessons/%1.rtf").arg(nameOf(l)));
         if (!file.open(QIODevice::ReadOnly))
-            qFatal("lesson %s missing", l.name);
+            qFatal("lesson %s missing", qPrintable(nameOf(l)));
         rtf.push_back(file.readAll());
         html.push_back(rtf::read(rtf.back())->toHtml());
     }
 
-    std::vector<qint64> each(std::size(lessons));
+    std::vector<qint64> each(lessons().size());
     for (int i = 0; i < Iterations; ++i) {
         // Alternately first, so that neither always meets warm caches.
         if (i % 2 == 0) {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times rtf::read on hostile 64 KiB inputs and prints median/min/max per case
 // against the 10 ms goal. It only prints figures: nothing passes or fails.
 // An argument picks the cases whose name contains it (for a profiler).

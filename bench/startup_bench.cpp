@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmark's driver: spawns the program's start-up entry and the bare Qt
 // window alternately, runs the hand-over walk and the reader benchmark, and
 // prints one table of medians with their min and max, beside the goals.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lessonfacts.h"
 #include "rtf/rtfreader.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -9,12 +12,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
-// The textWidth of the lesson labels (label width - 1).
-constexpr int LabelWidths[] = {464, 475, 144, 16, 24, 32};
+// The widths that the lesson labels lay their documents out at.
+std::vector<int> labelWidths;
 
 bool reading = false;
 
@@ -49,9 +53,13 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     static char *argv[] = {name, nullptr};
     // Never destroyed: libFuzzer may end the process from any point.
     new QGuiApplication(argc, argv);
+    for (const LessonFacts::LessonLabel &l : LessonFacts::lesson().lessonLabels) {
+        if (std::find(labelWidths.begin(), labelWidths.end(), l.textWidth()) == labelWidths.end())
+            labelWidths.push_back(l.textWidth());
+    }
     // Loads the font database now, so that the first input is not slow for it.
     QTextDocument warmUp(QStringLiteral("x"));
-    warmUp.setTextWidth(LabelWidths[0]);
+    warmUp.setTextWidth(labelWidths.front());
     warmUp.documentLayout()->documentSize();
     qInstallMessageHandler(onMessage);
     return 0;
@@ -66,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     reading = false;
     if (document) {
         // The last byte picks the width, so that any RTF file is a usable seed as it is.
-        const int width = size > 0 ? LabelWidths[data[size - 1] % std::size(LabelWidths)] : LabelWidths[0];
+        const int width = size > 0 ? labelWidths[data[size - 1] % labelWidths.size()] : labelWidths.front();
         document->setTextWidth(width);
         const QSizeF laidOut = document->documentLayout()->documentSize();
         if (!(laidOut.height() >= 0))

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Read by cpack itself. Without dpkg-shlibdeps CPack would quietly build a
 # .deb whose Depends lack the Qt libraries.
 if(CPACK_GENERATOR STREQUAL "DEB")

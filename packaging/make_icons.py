@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the hicolor theme icons (icons/<n>x<n>/APP_ID.png): the "A$" drawing
 of the application icon in black on a transparent ground, at each size the
 desktop asks for. Run it after changing the drawing; the PNG

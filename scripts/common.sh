@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by scripts/run and scripts/test: installs what is missing, builds.
 set -euo pipefail
 
@@ -8,12 +10,13 @@ BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins f
 # Debian packages that only the test suite needs: the validators of the
 # desktop entry and the metainfo; an X server, D-Bus and AT-SPI for the
 # screen-reader tests, and the Orca screen reader (it starts without a
-# voice: what it would say goes to its debug file all the same); a window
-# manager and its close command for the real-window test.
+# voice: what it would say goes to its debug file all the same); the window
+# managers of the real-window test, its close command and the X property
+# reader.
 TEST_PACKAGES=(
-    desktop-file-utils appstream
+    desktop-file-utils appstream reuse
     xvfb xauth dbus at-spi2-core python3-pyatspi xdotool orca
-    openbox wmctrl
+    openbox xfwm4 mutter wmctrl x11-utils
 )
 
 missing_packages() {

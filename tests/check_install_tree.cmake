@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build as its package does (DESTDIR, prefix /usr) and checks the
 # tree that a desktop reads: nothing missing or stray, each icon of the size its
 # folder says, and the entry, the icon, the metainfo and the program naming

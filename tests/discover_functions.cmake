@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run at CTest time: registers one test per QtTest function (and per data
 # row), so that each whole-program scenario gets a process of its own.
 execute_process(

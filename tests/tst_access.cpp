@@ -1,4 +1,8 @@
+// SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lessonfacts.h"
 #include "lessonrun.h"
+#include "pupilactions.h"
 
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
@@ -19,15 +23,6 @@ namespace {
 
 const QString introHint = u"Для продолжения щелкните кнопкой мыши или нажмите любую клавишу"_s;
 const QString dollars(77, u'$');
-
-TForm *form(const QString &name)
-{
-    for (TForm *f : Application->Forms()) {
-        if (f->objectName() == name)
-            return f;
-    }
-    return nullptr;
-}
 
 // What a screen reader can speak: at least one letter or digit.
 bool speakable(const QString &s)
@@ -263,14 +258,15 @@ void tst_Access::listsNamedByTheirComparisons()
             QCOMPARE(iface->text(QAccessible::Value), QString());
             // The label stays the list's label whatever is chosen (AT-SPI "labelled by").
             QTest::keyClick(list, Qt::Key_Down);
-            QCOMPARE(list->Text(), u"ИСТИНА"_s);
-            QCOMPARE(iface->text(QAccessible::Value), u"ИСТИНА"_s);
+            const QString &first = LessonFacts::lesson().comparisonQuiz.words.first();
+            QCOMPARE(list->Text(), first);
+            QCOMPARE(iface->text(QAccessible::Value), first);
             const auto labelledBy = iface->relations(QAccessible::Label);
             QCOMPARE(labelledBy.size(), 1);
             QCOMPARE(labelledBy.first().first->object(), label);
             QCOMPARE(labelledBy.first().first->text(QAccessible::Name), label->Caption());
         }
-        QCOMPARE(lists, 10);
+        QCOMPARE(lists, int(LessonFacts::lesson().comparisonQuiz.lists.size()));
         Form5->Close();
     });
     QVERIFY(run.ended);
@@ -284,7 +280,7 @@ void tst_Access::messagesReadAsAlerts()
         QTest::mouseClick(Form1->RTFLabel1, Qt::LeftButton);
         QTRY_VERIFY(Form2->isVisible());
         QTest::mouseClick(Form2->Button1, Qt::LeftButton);
-        QCOMPARE(answerer.texts, QStringList{u"Подумайте еше."_s});
+        QCOMPARE(answerer.texts, QStringList{LessonFacts::lesson().messages.retry});
         QVERIFY(answerer.allAlerts);
         Form2->Close();
     });

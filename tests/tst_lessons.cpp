@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads every lesson document back through the RTF reader and compares it,
 // paragraph by paragraph and run by run, with the tables in lessons_expected.h.
 

@@ -1,4 +1,8 @@
+// SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lessonfacts.h"
 #include "lessonrun.h"
+#include "pupilactions.h"
 
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
@@ -8,157 +12,47 @@
 #include "forms/Unit9.h"
 #include "toolkit/application.h"
 
-#include <QAbstractItemView>
-#include <QCloseEvent>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QStyleOptionButton>
 #include <QTest>
-#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString acceptance = u"Молодец. Вы справились с заданием."_s;
-const QString retry = u"Подумайте еше."_s;
-const QString goodbye = u"Программа закончена. До свидания."_s;
+using LessonFacts::Box;
+using LessonFacts::CheckBoxQuiz;
+using LessonFacts::Comparison;
 
-QString sp(int n)
+const LessonFacts::Lesson &facts()
 {
-    return QString(n, u' ');
+    return LessonFacts::lesson();
 }
 
-// A check box of a quiz window as the pupil meets it, with its required state.
-struct Box {
-    const char *name;
-    QString caption;
-    QRect place;
-    bool checked;
-};
-
-// Each table is in tab order.
-const QList<Box> form2Boxes = {
-    {"CheckBox1", u"1$"_s, {32, 208, 97, 17}, false},
-    {"CheckBox2", u"D$"_s, {32, 240, 97, 17}, true},
-    {"CheckBox3", u"mS$"_s, {32, 272, 97, 17}, true},
-    {"CheckBox4", u"Я$"_s, {32, 304, 97, 17}, false},
-    {"CheckBox5", u"HJ$"_s, {176, 208, 97, 17}, true},
-    {"CheckBox6", u"AS"_s, {176, 240, 97, 17}, false},
-    {"CheckBox7", u"N$"_s, {176, 272, 97, 17}, true},
-    {"CheckBox8", u"WЩ$"_s, {176, 304, 97, 17}, false},
-    {"CheckBox9", u"F#$"_s, {32, 336, 97, 17}, false},
-    {"CheckBox10", u"Q23Ez$"_s, {176, 336, 97, 17}, true},
-    {"CheckBox11", u"ZS"_s, {328, 208, 97, 17}, false},
-    {"CheckBox12", u"YU$$"_s, {328, 240, 97, 17}, false},
-    {"CheckBox13", u"L$"_s, {328, 272, 97, 17}, true},
-    {"CheckBox14", u"F+$"_s, {328, 304, 97, 17}, false},
-    {"CheckBox15", u"Vv$"_s, {328, 336, 97, 17}, true},
-};
-const QList<Box> form3Boxes = {
-    {"CheckBox1", u"\"ЭВМ\""_s, {32, 168, 97, 17}, true},
-    {"CheckBox2", u"\"45_9\""_s, {32, 200, 97, 17}, true},
-    {"CheckBox3", u"INTEL"_s, {32, 232, 97, 17}, false},
-    {"CheckBox4", u"\"A$\""_s, {32, 264, 97, 17}, true},
-    {"CheckBox9", u"\""_s + sp(6) + u"\""_s, {32, 296, 97, 17}, true},
-    {"CheckBox5", u"\"\""_s, {176, 168, 97, 17}, true},
-    {"CheckBox6", u"\"БИТ\"-8"_s + sp(1), {176, 200, 97, 17}, false},
-    {"CheckBox7", u"SQR(100)"_s, {176, 232, 97, 17}, false},
-    {"CheckBox8", u"\"ИНФОР"_s + sp(2) + u"МАТИКА\""_s, {176, 264, 137, 17}, true},
-    {"CheckBox10", u"\"ABS(-9)\""_s, {176, 296, 97, 17}, true},
-    {"CheckBox11", u"$PAINT$"_s, {328, 168, 97, 17}, false},
-    {"CheckBox12", u"\"YU$$\""_s, {328, 200, 97, 17}, true},
-    {"CheckBox13", u"\"WORD"_s, {328, 232, 97, 17}, false},
-    {"CheckBox14", u"LEFT$(A$,3)"_s, {328, 264, 97, 17}, false},
-    {"CheckBox15", u"\"C++\""_s, {328, 296, 97, 17}, true},
-    {"CheckBox16", u"2334"_s, {32, 328, 97, 17}, false},
-    {"CheckBox17", u"\"\"BYTE\""_s, {176, 328, 97, 17}, false},
-    {"CheckBox18", u"\"1 0 1\""_s, {328, 328, 97, 17}, true},
-};
-const QList<Box> form4Boxes = {
-    {"CheckBox1", u"\"BA\"+\"IC\""_s + sp(23) + u"(\"BASIC\")"_s, {32, 168, 201, 17}, false},
-    {"CheckBox2", u"\"PAS\"+CAL"_s + sp(19) + u"(\"PASCAL\")"_s, {32, 200, 201, 17}, false},
-    {"CheckBox3", u"\"ПР\"+\"ИНТЕР\""_s + sp(11) + u"(\"ПРИНТЕР\")"_s, {32, 232, 209, 17}, true},
-    {"CheckBox4", u"\"\" +\"Код\""_s + sp(25) + u"(\"Код\")"_s, {32, 264, 209, 17}, true},
-    {"CheckBox9", u"\"РУ\"+\"СИ\"+\"Ч\""_s + sp(12) + u"(\"РУСИЧ\")"_s, {32, 296, 209, 17}, true},
-    {"CheckBox5", u"\"NO\"-\"RTON\""_s + sp(11) + u"(\"NORTON\")"_s, {256, 168, 193, 17}, false},
-    {"CheckBox6", u"\"19\"+\"46\""_s + sp(24) + u"(65)"_s, {256, 200, 193, 17}, false},
-    {"CheckBox7", u"\"М\"+\"ЫШЬ\""_s + sp(16) + u"(\"МЫШЬ\")"_s, {256, 232, 193, 17}, true},
-    {"CheckBox8", u"\"МОНИТ+ОР\""_s + sp(10) + u"(\"МОНИТОР\")"_s, {256, 264, 193, 17}, false},
-    {"CheckBox10", u"\"8\"+\"16\""_s + sp(25) + u"(\"816\")"_s, {256, 296, 193, 17}, true},
-    {"CheckBox16", u"\"МОД\"+\"дем\""_s + sp(14) + u"(\"МОДЕМ\")"_s, {32, 328, 209, 17}, false},
-    {"CheckBox17", u"\"БИТ\"+\"+\"+\"8\""_s + sp(11) + u"(\"БИТ+8\")"_s, {256, 328, 193, 17}, true},
-};
-
-struct Quiz {
-    QString form;
-    QString next;
-    QString title;
-    int bevel1Height;
-    QList<Box> boxes;
-};
-
-const QList<Quiz> checkBoxQuizzes = {
-    {u"Form2"_s, u"Form3"_s, u"Имя символьной переменной"_s, 161, form2Boxes},
-    {u"Form3"_s, u"Form4"_s, u"Значение символьной переменной"_s, 121, form3Boxes},
-    {u"Form4"_s, u"Form5"_s, u"Операция соединения строк"_s, 113, form4Boxes},
-};
-
-const Quiz &quiz(const QString &form)
+const QString &acceptance()
 {
-    for (const Quiz &q : checkBoxQuizzes) {
-        if (q.form == form)
-            return q;
-    }
-    qFatal("no quiz window %s", qPrintable(form));
+    return facts().messages.accepted;
 }
 
-QStringList keyOf(const QString &form)
+const QString &retry()
 {
-    QStringList names;
-    for (const Box &b : quiz(form).boxes) {
-        if (b.checked)
-            names << QString::fromLatin1(b.name);
-    }
-    return names;
+    return facts().messages.retry;
 }
 
-TForm *form(const QString &name)
+const QString &goodbye()
 {
-    for (TForm *f : Application->Forms()) {
-        if (f->objectName() == name)
-            return f;
-    }
-    return nullptr;
+    return facts().messages.goodbye;
 }
 
-template<class T>
-T *control(const QWidget *window, const QString &name)
+const QList<CheckBoxQuiz> &checkBoxQuizzes()
 {
-    return window->findChild<T *>(name);
+    return facts().checkBoxQuizzes;
 }
 
-template<class T>
-T *control(const QWidget *window, const char *name)
+const QList<Comparison> &comparisons()
 {
-    return control<T>(window, QString::fromLatin1(name));
-}
-
-// Stops the calling test function when a helper has failed.
-#define CHECKED(call) \
-    do { \
-        call; \
-        if (QTest::currentTestFailed()) \
-            return; \
-    } while (false)
-
-void clickBox(QCheckBox *box)
-{
-    QStyleOptionButton option;
-    option.initFrom(box);
-    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
-    QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
+    return facts().comparisonQuiz.lists;
 }
 
 // Clicks each named box once.
@@ -178,44 +72,11 @@ void correct(TForm *window, const QList<Box> &boxes)
 {
     for (const Box &b : boxes) {
         auto box = control<TCheckBox>(window, b.name);
-        QVERIFY2(box, b.name);
+        QVERIFY2(box, qPrintable(b.name));
         if (box->Checked() != b.checked)
             clickBox(box);
         QCOMPARE(box->Checked(), b.checked);
     }
-}
-
-void pressNext(TForm *window)
-{
-    auto next = control<TButton>(window, "Button1");
-    QVERIFY(next);
-    QTest::mouseClick(next, Qt::LeftButton);
-}
-
-// What the window system does for the title bar's close button.
-void closeByTitleBar(QWidget *window)
-{
-    QVERIFY(window->windowHandle());
-    QCloseEvent close;
-    QCoreApplication::sendEvent(window->windowHandle(), &close);
-}
-
-// Picks word in a list as the pupil does: opens its popup, points at the
-// item, clicks it.
-void choose(QComboBox *list, const QString &word)
-{
-    const int row = list->findText(word);
-    QVERIFY2(row >= 0, qPrintable(word));
-    QTest::mouseClick(list, Qt::LeftButton);
-    QAbstractItemView *view = list->view();
-    QTRY_VERIFY(view->isVisible());
-    const QRect item = view->visualRect(list->model()->index(row, 0));
-    // Away from the opening click, so the popup takes the release as a choice.
-    const QPoint at = item.topLeft() + QPoint(3, item.height() / 2);
-    QTest::mouseMove(view->viewport(), at);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    QTRY_VERIFY(!view->isVisible());
-    QCOMPARE(list->currentText(), word);
 }
 
 void pressCodes()
@@ -229,7 +90,7 @@ void reach(const QString &target)
 {
     QTest::mouseClick(Form1->RTFLabel1, Qt::LeftButton);
     QTRY_VERIFY(Form2->isVisible());
-    for (const Quiz &q : checkBoxQuizzes) {
+    for (const CheckBoxQuiz &q : checkBoxQuizzes()) {
         if (q.form == target)
             return;
         TForm *window = form(q.form);
@@ -250,37 +111,13 @@ bool exitOnCloseOf(const QString &form)
     return Unit5::ExitOnClose;
 }
 
-// The comparison quiz: an answer list with the label beside it.
-struct Comparison {
-    const char *list;
-    const char *label;
-    QPoint listAt;
-    QPoint labelAt;
-    QString caption;
-    QString word;
-};
-
-// In grading order, which is also the tab order.
-const QList<Comparison> comparisons = {
-    {"ComboBox1", "Label1", {120, 200}, {15, 203}, u"\"A\"<\"Z\""_s, u"ИСТИНА"_s},
-    {"ComboBox2", "Label2", {352, 200}, {223, 203}, u"\"AAA\">\"D\""_s, u"ЛОЖЬ"_s},
-    {"ComboBox3", "Label3", {352, 232}, {223, 235}, u"\"HHJ\"<=\"HHJZ\""_s, u"ИСТИНА"_s},
-    {"ComboBox4", "Label4", {352, 264}, {223, 267}, u"\"BBA\"=\"BB\""_s, u"ЛОЖЬ"_s},
-    {"ComboBox5", "Label5", {352, 296}, {223, 299}, u"\"FGTA\">\"WNZ\""_s, u"ЛОЖЬ"_s},
-    {"ComboBox6", "Label6", {352, 328}, {223, 331}, u"\"XXX\"=\"X\""_s, u"ЛОЖЬ"_s},
-    {"ComboBox7", "Label7", {120, 232}, {15, 235}, u"\"ASD\"<\"ABC\""_s, u"ЛОЖЬ"_s},
-    {"ComboBox8", "Label9", {120, 264}, {15, 267}, u"\"DV\"<>\"DV\""_s, u"ЛОЖЬ"_s},
-    {"ComboBox9", "Label10", {120, 296}, {15, 299}, u"\"FFA\">=\"FFE\""_s, u"ЛОЖЬ"_s},
-    {"ComboBox10", "Label11", {120, 328}, {15, 331}, u"\"FGV\"=\"FGV\""_s, u"ИСТИНА"_s},
-};
-
 using Answers = QList<std::pair<QString, QString>>;
 
 Answers rightAnswers()
 {
     Answers answers;
-    for (const Comparison &c : comparisons)
-        answers.append({QString::fromLatin1(c.list), c.word});
+    for (const Comparison &c : comparisons())
+        answers.append({c.list, c.word});
     return answers;
 }
 
@@ -298,7 +135,7 @@ void answer(const Answers &answers)
 QStringList listTexts()
 {
     QStringList texts;
-    for (const Comparison &c : comparisons)
+    for (const Comparison &c : comparisons())
         texts << control<TComboBox>(Form5, c.list)->Text();
     return texts;
 }
@@ -379,14 +216,14 @@ void tst_Quizzes::init()
 void tst_Quizzes::checkBoxWindow_data()
 {
     QTest::addColumn<QString>("form");
-    for (const Quiz &q : checkBoxQuizzes)
+    for (const CheckBoxQuiz &q : checkBoxQuizzes())
         QTest::newRow(qPrintable(q.form)) << q.form;
 }
 
 void tst_Quizzes::checkBoxWindow()
 {
     QFETCH(QString, form);
-    const Quiz &q = quiz(form);
+    const CheckBoxQuiz &q = facts().quiz(form);
     const LessonRun run = runLesson([&] {
         TForm *window = ::form(form);
         QVERIFY(window);
@@ -401,7 +238,7 @@ void tst_Quizzes::checkBoxWindow()
             QRect place;
         } frame[] = {
             {"Bevel1", "TBevel", {8, 8, 481, q.bevel1Height}},
-            {"RTFLabel1", "TRTFLabel", {16, 16, 465, q.bevel1Height - 16}},
+            {"RTFLabel1", "TRTFLabel", facts().labelPlace(form, u"RTFLabel1"_s)},
             {"Bevel4", "TBevel", {9, top4, 448, 369 - top4}},
             {"Button1", "TButton", {464, top4 + 8, 25, 369 - top4 - 16}},
         };
@@ -434,7 +271,7 @@ void tst_Quizzes::checkBoxWindow()
         QWidget *previous = next;
         for (const Box &b : q.boxes) {
             QWidget *w = control<QWidget>(window, b.name);
-            QVERIFY2(w, b.name);
+            QVERIFY2(w, qPrintable(b.name));
             QCOMPARE(w->metaObject()->className(), "TCheckBox");
             auto box = static_cast<TCheckBox *>(w);
             QCOMPARE(box->Caption(), b.caption);
@@ -460,7 +297,7 @@ void tst_Quizzes::comparisonWindow()
         QCOMPARE(Form5->Label8->pos(), QPoint(16, 176));
         QCOMPARE(Form5->Bevel1->geometry(), QRect(8, 8, 481, 161));
         QCOMPARE(Form5->Bevel4->geometry(), QRect(9, 176, 448, 193));
-        QCOMPARE(Form5->RTFLabel1->geometry(), QRect(16, 16, 465, 145));
+        QCOMPARE(Form5->RTFLabel1->geometry(), facts().labelPlace(u"Form5"_s, u"RTFLabel1"_s));
         QCOMPARE(Form5->Button1->geometry(), QRect(464, 184, 25, 177));
         QCOMPARE(Form5->Button1->toolTip(), u"Дальше"_s);
 
@@ -471,18 +308,19 @@ void tst_Quizzes::comparisonWindow()
         // Drawn over the corner of the lesson panel.
         QCOMPARE(Form5->centralWidget()->childAt(Form5->Button2->geometry().center()), Form5->Button2);
 
-        QCOMPARE(Form5->findChildren<QComboBox *>().size(), comparisons.size());
+        QCOMPARE(Form5->findChildren<QComboBox *>().size(), comparisons().size());
         QWidget *previous = Form5->Button2;
         QCOMPARE(Form5->Button1->nextInFocusChain(), Form5->Button2);
-        for (const Comparison &c : comparisons) {
+        for (const Comparison &c : comparisons()) {
             QWidget *w = control<QWidget>(Form5, c.list);
-            QVERIFY2(w, c.list);
+            QVERIFY2(w, qPrintable(c.list));
             QCOMPARE(w->metaObject()->className(), "TComboBox");
             auto list = static_cast<TComboBox *>(w);
             QCOMPARE(list->geometry(), QRect(c.listAt, QSize(81, 21)));
-            QCOMPARE(list->count(), 2);
-            QCOMPARE(list->itemText(0), u"ИСТИНА"_s);
-            QCOMPARE(list->itemText(1), u"ЛОЖЬ"_s);
+            const QStringList &words = facts().comparisonQuiz.words;
+            QCOMPARE(list->count(), int(words.size()));
+            for (int i = 0; i < words.size(); ++i)
+                QCOMPARE(list->itemText(i), words.at(i));
             QVERIFY(!list->isEditable());
             QCOMPARE(list->currentIndex(), -1);
             QVERIFY(list->Text().isEmpty());
@@ -490,7 +328,7 @@ void tst_Quizzes::comparisonWindow()
             previous = w;
 
             QWidget *l = control<QWidget>(Form5, c.label);
-            QVERIFY2(l, c.label);
+            QVERIFY2(l, qPrintable(c.label));
             QCOMPARE(l->metaObject()->className(), "TLabel");
             auto label = static_cast<TLabel *>(l);
             QCOMPARE(label->Caption(), c.caption);
@@ -513,9 +351,6 @@ void tst_Quizzes::codeTableWindow()
         QCOMPARE(Form9->windowTitle(), u"Коды  символов"_s);
         QCOMPARE(Form9->centralWidget()->size(), QSize(146, 213));
         // The four columns run 4 pixels past the client area and are cut off there.
-        const QRect places[] = {
-            {0, 0, 145, 17}, {8, 24, 17, 193}, {40, 24, 25, 193}, {80, 24, 17, 193}, {112, 24, 33, 193},
-        };
         const QList<QWidget *> children = Form9->centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
         QCOMPARE(children.size(), 5);
         for (int i = 0; i < 5; ++i) {
@@ -523,7 +358,7 @@ void tst_Quizzes::codeTableWindow()
             QWidget *w = control<QWidget>(Form9, name);
             QVERIFY2(w, qPrintable(name));
             QCOMPARE(w->metaObject()->className(), "TRTFLabel");
-            QCOMPARE(w->geometry(), places[i]);
+            QCOMPARE(w->geometry(), facts().labelPlace(u"Form9"_s, name));
             QVERIFY(w->toolTip().isEmpty());
             QVERIFY(static_cast<TRTFLabel *>(w)->document());
             QVERIFY(!static_cast<TRTFLabel *>(w)->OnClick);
@@ -570,13 +405,14 @@ void tst_Quizzes::checkBoxGrading_data()
     QTest::addColumn<QStringList>("marked");
     QTest::addColumn<bool>("accepted");
 
-    auto plus = [](const QString &form, const char *box) { return keyOf(form) << QString::fromLatin1(box); };
-    auto minus = [](const QString &form, const char *box) {
+    auto keyOf = [](const QString &form) { return facts().quiz(form).key(); };
+    auto plus = [&](const QString &form, const char *box) { return keyOf(form) << QString::fromLatin1(box); };
+    auto minus = [&](const QString &form, const char *box) {
         QStringList key = keyOf(form);
         key.removeOne(QString::fromLatin1(box));
         return key;
     };
-    for (const Quiz &q : checkBoxQuizzes) {
+    for (const CheckBoxQuiz &q : checkBoxQuizzes()) {
         QTest::addRow("%s: all clear", qPrintable(q.form)) << q.form << QStringList() << false;
         QTest::addRow("%s: the key", qPrintable(q.form)) << q.form << keyOf(q.form) << true;
     }
@@ -594,7 +430,7 @@ void tst_Quizzes::checkBoxGrading()
     QFETCH(QString, form);
     QFETCH(QStringList, marked);
     QFETCH(bool, accepted);
-    const Quiz &q = quiz(form);
+    const CheckBoxQuiz &q = facts().quiz(form);
     QStringList expectedTexts;
     const LessonRun run = runLesson([&] {
         MessageAnswerer answerer;
@@ -606,20 +442,20 @@ void tst_Quizzes::checkBoxGrading()
         CHECKED(mark(window, marked));
         CHECKED(pressNext(window));
         if (!accepted) {
-            QCOMPARE(answerer.texts.mid(before), QStringList{retry});
+            QCOMPARE(answerer.texts.mid(before), QStringList{retry()});
             QCOMPARE(visibleForms(), QStringList{form});
             QVERIFY(exitOnCloseOf(form));
             for (const Box &b : q.boxes)
-                QCOMPARE(control<TCheckBox>(window, b.name)->Checked(), marked.contains(QLatin1StringView(b.name)));
+                QCOMPARE(control<TCheckBox>(window, b.name)->Checked(), marked.contains(b.name));
             // Put right, the boxes are graded as they now stand.
             CHECKED(correct(window, q.boxes));
             CHECKED(pressNext(window));
-            QCOMPARE(answerer.texts.mid(before), (QStringList{retry, acceptance}));
+            QCOMPARE(answerer.texts.mid(before), (QStringList{retry(), acceptance()}));
         } else {
-            QCOMPARE(answerer.texts.mid(before), QStringList{acceptance});
+            QCOMPARE(answerer.texts.mid(before), QStringList{acceptance()});
         }
         // The message came while the window was still up, before the hand-over.
-        QCOMPARE(witness.sightings.last().text, acceptance);
+        QCOMPARE(witness.sightings.last().text, acceptance());
         QCOMPARE(witness.sightings.last().visible, QStringList{form});
         QTRY_VERIFY(next->isVisible());
         QVERIFY(!window->isVisible());
@@ -628,7 +464,7 @@ void tst_Quizzes::checkBoxGrading()
         QVERIFY(!Application->Terminated());
         QVERIFY(answerer.allPlain);
         for (const QString &caption : std::as_const(answerer.captions))
-            QCOMPARE(caption, u"Буквоград"_s);
+            QCOMPARE(caption, facts().caption);
     });
     if (QTest::currentTestFailed())
         return;
@@ -647,9 +483,9 @@ void tst_Quizzes::comparisonGrading_data()
     Answers middleEmpty = rightAnswers();
     middleEmpty.removeAt(6);
     Answers lastWrong = rightAnswers();
-    lastWrong.last().second = u"ЛОЖЬ"_s;
+    lastWrong.last().second = facts().comparisonQuiz.words.at(1);
     Answers firstWrong = rightAnswers();
-    firstWrong.first().second = u"ЛОЖЬ"_s;
+    firstWrong.first().second = facts().comparisonQuiz.words.at(1);
 
     QTest::newRow("no list touched") << Answers() << false << Dismiss::OkButton;
     QTest::newRow("ComboBox7 never opened") << middleEmpty << false << Dismiss::OkButton;
@@ -675,20 +511,20 @@ void tst_Quizzes::comparisonGrading()
         if (!accepted) {
             const QStringList chosen = listTexts();
             CHECKED(pressNext(Form5));
-            QCOMPARE(answerer.texts.mid(before), QStringList{retry});
+            QCOMPARE(answerer.texts.mid(before), QStringList{retry()});
             QCOMPARE(visibleForms(), QStringList{u"Form5"_s});
             QVERIFY(!Application->Terminated());
             QCOMPARE(listTexts(), chosen);
             CHECKED(answer(rightAnswers()));
             CHECKED(pressNext(Form5));
-            QCOMPARE(answerer.texts.mid(before), (QStringList{retry, acceptance, goodbye}));
+            QCOMPARE(answerer.texts.mid(before), (QStringList{retry(), acceptance(), goodbye()}));
         } else {
             CHECKED(pressNext(Form5));
-            QCOMPARE(answerer.texts.mid(before), (QStringList{acceptance, goodbye}));
+            QCOMPARE(answerer.texts.mid(before), (QStringList{acceptance(), goodbye()}));
         }
         // Both messages come over the open window; the end comes after the second.
         const auto goodbyeSeen = witness.sightings.last();
-        QCOMPARE(goodbyeSeen.text, goodbye);
+        QCOMPARE(goodbyeSeen.text, goodbye());
         QCOMPARE(goodbyeSeen.visible, QStringList{u"Form5"_s});
         QVERIFY(!goodbyeSeen.terminated);
         QVERIFY(Application->Terminated());
@@ -728,7 +564,7 @@ void tst_Quizzes::closingEndsProgram()
         const int before = answerer.texts.size();
         for (int i = 0; i < rejections; ++i)
             CHECKED(pressNext(window));
-        QCOMPARE(answerer.texts.mid(before), QStringList(rejections, retry));
+        QCOMPARE(answerer.texts.mid(before), QStringList(rejections, retry()));
         if (tableFirst) {
             whenModal([](QWidget *modal) { closeByTitleBar(modal); });
             pressCodes();
@@ -797,13 +633,13 @@ void tst_Quizzes::codeTable()
 
         // The table between gradings changes nothing either.
         CHECKED(pressNext(Form5));
-        QCOMPARE(answerer.texts.mid(before), QStringList{retry});
+        QCOMPARE(answerer.texts.mid(before), QStringList{retry()});
         whenModal([](QWidget *modal) { closeByTitleBar(modal); });
         pressCodes();
         QCOMPARE(listTexts(), chosen);
         CHECKED(answer(rightAnswers()));
         CHECKED(pressNext(Form5));
-        QCOMPARE(answerer.texts.mid(before), (QStringList{retry, acceptance, goodbye}));
+        QCOMPARE(answerer.texts.mid(before), (QStringList{retry(), acceptance(), goodbye()}));
     });
     if (QTest::currentTestFailed())
         return;
@@ -818,10 +654,10 @@ void tst_Quizzes::wholeLesson()
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         QTest::keyClick(Form1, Qt::Key_Space);
         QTRY_VERIFY(Form2->isVisible());
-        for (const Quiz &q : checkBoxQuizzes) {
+        for (const CheckBoxQuiz &q : checkBoxQuizzes()) {
             TForm *window = form(q.form);
             QVERIFY(QTest::qWaitForWindowExposed(window));
-            CHECKED(mark(window, keyOf(q.form)));
+            CHECKED(mark(window, q.key()));
             CHECKED(pressNext(window));
             QTRY_COMPARE(visibleForms(), QStringList{q.next});
         }
@@ -830,7 +666,7 @@ void tst_Quizzes::wholeLesson()
         pressCodes();
         CHECKED(answer(rightAnswers()));
         CHECKED(pressNext(Form5));
-        QCOMPARE(answerer.texts, (QStringList{acceptance, acceptance, acceptance, acceptance, goodbye}));
+        QCOMPARE(answerer.texts, (QStringList{acceptance(), acceptance(), acceptance(), acceptance(), goodbye()}));
         QVERIFY(answerer.allAlerts);
         QVERIFY(Application->Terminated());
     });

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A seeded random pupil: clicks, keys and close commands on whatever window
 // is on top, until the program ends or the budget of events is spent, with
 // the rules of the lesson checked after every event.
@@ -8,6 +10,7 @@
 // One seed (as a failure prints it), with every event traced:
 //   PUPIL_SEED=17 PUPIL_EVENTS=2000 PUPIL_TRACE=1 tst_randompupil randomPupil
 
+#include "lessonfacts.h"
 #include "lessonrun.h"
 
 #include "forms/Unit1.h"
@@ -44,26 +47,31 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString acceptance = u"Молодец. Вы справились с заданием."_s;
-const QString retry = u"Подумайте еше."_s;
-const QString goodbye = u"Программа закончена. До свидания."_s;
+const LessonFacts::Messages &messages()
+{
+    return LessonFacts::lesson().messages;
+}
 
 const QStringList sequence = {u"Form1"_s, u"Form2"_s, u"Form3"_s, u"Form4"_s, u"Form5"_s};
 
-// The boxes each check-box window wants checked; every other box stays clear.
-const QMap<QString, QStringList> checkedKeys = {
-    {u"Form2"_s, {u"CheckBox2"_s, u"CheckBox3"_s, u"CheckBox5"_s, u"CheckBox7"_s, u"CheckBox10"_s,
-                  u"CheckBox13"_s, u"CheckBox15"_s}},
-    {u"Form3"_s, {u"CheckBox1"_s, u"CheckBox2"_s, u"CheckBox4"_s, u"CheckBox5"_s, u"CheckBox8"_s,
-                  u"CheckBox9"_s, u"CheckBox10"_s, u"CheckBox12"_s, u"CheckBox15"_s, u"CheckBox18"_s}},
-    {u"Form4"_s, {u"CheckBox3"_s, u"CheckBox4"_s, u"CheckBox7"_s, u"CheckBox9"_s, u"CheckBox10"_s,
-                  u"CheckBox17"_s}},
-};
+// The check-box quiz of that window, if it is one.
+const LessonFacts::CheckBoxQuiz *checkBoxQuiz(const QString &form)
+{
+    for (const LessonFacts::CheckBoxQuiz &q : LessonFacts::lesson().checkBoxQuizzes) {
+        if (q.form == form)
+            return &q;
+    }
+    return nullptr;
+}
 
+// The word that the comparison quiz's list wants.
 QString wordFor(const QString &list)
 {
-    static const QStringList truths = {u"ComboBox1"_s, u"ComboBox3"_s, u"ComboBox10"_s};
-    return truths.contains(list) ? u"ИСТИНА"_s : u"ЛОЖЬ"_s;
+    for (const LessonFacts::Comparison &c : LessonFacts::lesson().comparisonQuiz.lists) {
+        if (c.list == list)
+            return c.word;
+    }
+    return {};
 }
 
 int envInt(const char *name, int fallback)
@@ -180,8 +188,8 @@ public:
             .arg(endingName(m_ending, m_endingForm), sequence.at(m_stage))
             .arg(m_aboutShown)
             .arg(m_tableShown)
-            .arg(m_messages.count(retry))
-            .arg(m_messages.count(acceptance));
+            .arg(m_messages.count(messages().retry))
+            .arg(m_messages.count(messages().accepted));
     }
 
 protected:
@@ -258,12 +266,12 @@ private:
             const QString text = box->text();
             if (box->icon() == QMessageBox::Critical)
                 return fail(u"the error box: %1"_s.arg(text));
-            if (text != acceptance && text != retry && text != goodbye)
+            if (text != messages().accepted && text != messages().retry && text != messages().goodbye)
                 return fail(u"an unknown message: %1"_s.arg(text));
             const TForm *under = lessonWindow();
             if (!under || under == Form1)
                 return fail(u"a message over %1"_s.arg(nameOf(under)));
-            if (text == goodbye && (under != Form5 || lastMessage() != acceptance))
+            if (text == messages().goodbye && (under != Form5 || lastMessage() != messages().accepted))
                 return fail(u"the goodbye message without Form5's acceptance"_s);
             m_messages << text;
         }
@@ -282,7 +290,7 @@ private:
             candidate(Ending::QuizClosed, name);
         else if (name == u"Form5" && byPupil)
             candidate(Ending::Form5Closed, name);
-        else if (name == u"Form5" && lastMessage() == goodbye)
+        else if (name == u"Form5" && lastMessage() == messages().goodbye)
             candidate(Ending::Goodbye, name);
     }
 
@@ -320,7 +328,7 @@ private:
                 return fail(u"the sequence skipped from %1 to %2"_s.arg(sequence.at(m_stage), sequence.at(at)));
             if (at == m_stage + 1) {
                 const QString left = sequence.at(m_stage);
-                if (m_stage > 0 && (exitOnCloseOf(left) || lastMessage() != acceptance))
+                if (m_stage > 0 && (exitOnCloseOf(left) || lastMessage() != messages().accepted))
                     return fail(u"%1 handed over without accepting its answers"_s.arg(left));
                 m_stage = at;
             }
@@ -493,8 +501,8 @@ private:
             }
             return true;
         }
-        if (checkedKeys.contains(top->objectName())) {
-            const QStringList wanted = checkedKeys.value(top->objectName());
+        if (const LessonFacts::CheckBoxQuiz *quiz = checkBoxQuiz(top->objectName())) {
+            const QStringList wanted = quiz->key();
             QList<QCheckBox *> wrong;
             for (QCheckBox *box : top->findChildren<QCheckBox *>()) {
                 if (box->isChecked() != wanted.contains(box->objectName()))

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lessonfacts.h"
 #include "rtf/rtfreader.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -789,8 +792,8 @@ void tst_RtfReader::regressions()
         QVERIFY(!error.isEmpty());
         return;
     }
-    for (int width : {464, 475, 144, 16, 24, 32}) {
-        doc->setTextWidth(width);
+    for (const LessonFacts::LessonLabel &label : LessonFacts::lesson().lessonLabels) {
+        doc->setTextWidth(label.textWidth());
         QVERIFY(doc->documentLayout()->documentSize().height() >= 0);
     }
 }

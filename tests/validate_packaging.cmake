@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the desktop's own validators on the desktop entry and the metainfo.
 # desktop-file-validate exits 0 even on some errors, so anything it prints fails.
 cmake_minimum_required(VERSION 3.22)

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the application icon (MAINICON.ico) and the About box emblem
 (ProgramIcon.bmp): 32 x 32 pixels, 4 bits per pixel, the standard
 16-colour palette; and the same icon drawn at 64 x 64 for screens of twice

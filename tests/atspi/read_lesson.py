@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the running lesson over AT-SPI, as a screen reader does.
 
 Run inside a D-Bus session of its own (dbus-run-session); starts its own X
@@ -12,6 +14,7 @@ as a window manager would. Every wait has a deadline; the program is killed
 if it is still running at the end."""
 
 import ctypes
+import json
 import os
 import re
 import signal
@@ -24,25 +27,22 @@ import pyatspi
 DEADLINE = 30  # seconds for any one thing to appear
 
 INTRO = "Символьные переменные"
-FIRST_QUIZ = "Имя символьной переменной"
+# The lesson's facts, shared with the C++ tests.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "lesson.json"),
+          encoding="utf-8") as facts_file:
+    FACTS = json.load(facts_file)
+FIRST_QUIZ = FACTS["checkBoxQuizzes"][0]["title"]
 HINT = "Для продолжения щелкните кнопкой мыши или нажмите любую клавишу"
-CHECK_BOXES = ["1$", "D$", "mS$", "Я$", "HJ$", "AS", "N$", "WЩ$", "F#$", "Q23Ez$",
-               "ZS", "YU$$", "L$", "F+$", "Vv$"]
-RETRY = "Подумайте еше."
-ACCEPTED = "Молодец. Вы справились с заданием."
-TITLE = "Буквоград"
+CHECK_BOXES = [b["caption"] for b in FACTS["checkBoxQuizzes"][0]["boxes"]]
+RETRY = FACTS["messages"]["retry"]
+ACCEPTED = FACTS["messages"]["accepted"]
+TITLE = FACTS["caption"]
 # Each check-box quiz with the captions to mark; a caption's result in
 # brackets, set off by a run of spaces, is left out.
-QUIZZES = [
-    (FIRST_QUIZ, ["D$", "mS$", "HJ$", "N$", "Q23Ez$", "L$", "Vv$"]),
-    ("Значение символьной переменной", ['"ЭВМ"', '"45_9"', '"A$"', '"      "', '""', '"ИНФОР  МАТИКА"', '"ABS(-9)"',
-                                        '"YU$$"', '"C++"', '"1 0 1"']),
-    ("Операция соединения строк", ['"ПР"+"ИНТЕР"', '"" +"Код"', '"РУ"+"СИ"+"Ч"', '"М"+"ЫШЬ"', '"8"+"16"',
-                                   '"БИТ"+"+"+"8"']),
-]
-LAST_QUIZ = "Сравнение символьных величин"
-COMPARISONS = ['"A"<"Z"', '"AAA">"D"', '"HHJ"<="HHJZ"', '"BBA"="BB"', '"FGTA">"WNZ"', '"XXX"="X"', '"ASD"<"ABC"',
-               '"DV"<>"DV"', '"FFA">="FFE"', '"FGV"="FGV"']
+QUIZZES = [(q["title"], [re.sub(r" {2,}\(.*\)$", "", b["caption"]) for b in q["boxes"] if b["checked"]])
+           for q in FACTS["checkBoxQuizzes"]]
+LAST_QUIZ = FACTS["comparisonQuiz"]["title"]
+COMPARISONS = [c["caption"] for c in FACTS["comparisonQuiz"]["lists"]]
 
 
 class Failure(Exception):

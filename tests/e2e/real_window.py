@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
-"""The built program in a real X session: Xvfb, the openbox window manager,
-and real X input from xdotool; the window manager's close command by wmctrl.
+# SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The built program in a real X session: Xvfb, a window manager, and real X
+input from xdotool; the window manager's close command by wmctrl.
 
-    real_window.py --program PATH --forms DIR SCENARIO
+    real_window.py --program PATH --forms DIR [--wm WM] SCENARIO
+
+WM is one of the window managers below (openbox unless given).
 
 SCENARIO is one of:
   whole_lesson  the About box from the menu, the four quiz windows passed by
@@ -20,6 +24,7 @@ timeout; on a timeout the program is killed and the scenario fails. Exits 77
 """
 
 import argparse
+import json
 import os
 import shutil
 import subprocess
@@ -33,27 +38,33 @@ SKIPPED = 77
 # generous enough for a machine under heavy load.
 WAIT = 60.0
 
-# The boxes each check-box window wants checked; the others stay clear.
-CHECKED = {
-    "Unit2.ui": ["CheckBox2", "CheckBox3", "CheckBox5", "CheckBox7", "CheckBox10", "CheckBox13", "CheckBox15"],
-    "Unit3.ui": ["CheckBox1", "CheckBox2", "CheckBox4", "CheckBox5", "CheckBox8", "CheckBox9", "CheckBox10",
-                 "CheckBox12", "CheckBox15", "CheckBox18"],
-    "Unit5.ui": ["CheckBox3", "CheckBox4", "CheckBox7", "CheckBox9", "CheckBox10", "CheckBox17"],
-}
-# Form5's lists: the row of the word each wants ("ИСТИНА" is row 0, "ЛОЖЬ" row 1).
-TRUE_LISTS = {"ComboBox1", "ComboBox3", "ComboBox10"}
+# The lesson's facts, shared with the C++ tests.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "lesson.json"),
+          encoding="utf-8") as facts_file:
+    FACTS = json.load(facts_file)
+# The boxes each check-box window wants checked, by its definition's file; the others stay clear.
+CHECKED = {q["unit"] + ".ui": [b["name"] for b in q["boxes"] if b["checked"]] for q in FACTS["checkBoxQuizzes"]}
+# Form5's lists: the row of the word each wants.
+WORD_ROW = {c["list"]: FACTS["comparisonQuiz"]["words"].index(c["word"]) for c in FACTS["comparisonQuiz"]["lists"]}
 
 INTRO = "Символьные переменные"
-QUIZZES = [
-    ("Unit2.ui", "Имя символьной переменной"),
-    ("Unit3.ui", "Значение символьной переменной"),
-    ("Unit5.ui", "Операция соединения строк"),
-]
-COMPARISON = ("Unit6.ui", "Сравнение символьных величин")
+QUIZZES = [(q["unit"] + ".ui", q["title"]) for q in FACTS["checkBoxQuizzes"]]
+COMPARISON = (FACTS["comparisonQuiz"]["unit"] + ".ui", FACTS["comparisonQuiz"]["title"])
 TABLE = "Коды  символов"
 ABOUT = "About"
-MESSAGE = "Буквоград"  # every message box's caption
+MESSAGE = FACTS["caption"]  # every message box's caption
 PROGRAM = "bukvograd"  # the windows' class; also the name of a popup (menu, list)
+
+
+# Each window manager as it runs on a bare X server: what starts it, and the
+# Debian package it comes in.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox"],
+    # xfwm4 without its compositor: the screen is then what the X server
+    # holds, not a composited copy of it.
+    "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
+    "mutter": ["mutter", "--x11", "--replace", "--sm-disable"],
+}
 
 
 class Failure(Exception):
@@ -90,8 +101,9 @@ class Definition:
 class Session:
     """An X server with a window manager, and the program running in it."""
 
-    def __init__(self, program, workdir):
+    def __init__(self, program, workdir, wm):
         self.program = program
+        self.wm = wm
         self.workdir = workdir
         self.processes = []
         self.app = None
@@ -110,7 +122,7 @@ class Session:
         self.env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "WAYLAND"))}
         self.env.update(DISPLAY=f":{display}", QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
                         HOME=self.workdir, XDG_CONFIG_HOME=os.path.join(self.workdir, "config"))
-        wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wm = subprocess.Popen(WINDOW_MANAGERS[self.wm], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.processes.append(wm)
 
         def wm_ready():
@@ -304,7 +316,7 @@ def choose(session, window, definition, top, name):
     session.click(window, x, y + top)
     popup = session.wait_popup()
     width, height = session.size(popup)
-    row = 0 if name in TRUE_LISTS else 1
+    row = WORD_ROW[name]
     session.pick(popup, width // 2, height * (2 * row + 1) // 4)
     session.wait_popup_gone(popup)
 
@@ -397,16 +409,18 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True)
     parser.add_argument("--forms", required=True)
+    parser.add_argument("--wm", choices=sorted(WINDOW_MANAGERS), default="openbox")
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     args = parser.parse_args()
 
-    missing = [tool for tool in ("Xvfb", "openbox", "xdotool", "wmctrl") if not shutil.which(tool)]
+    tools = ("Xvfb", WINDOW_MANAGERS[args.wm][0], "xdotool", "wmctrl")
+    missing = [tool for tool in tools if not shutil.which(tool)]
     if missing:
         print(f"skipped: {', '.join(missing)} not installed (scripts/test installs them)")
         return SKIPPED
 
     with tempfile.TemporaryDirectory(prefix="bukvograd-e2e-") as workdir:
-        session = Session(os.path.abspath(args.program), workdir)
+        session = Session(os.path.abspath(args.program), workdir, args.wm)
         try:
             session.open()
             SCENARIOS[args.scenario](session, args.forms)
@@ -417,7 +431,7 @@ def main():
             return 1
         finally:
             session.close()
-    print(f"PASS: {args.scenario}")
+    print(f"PASS: {args.scenario} under {args.wm}")
     return 0
 
 

@@ -1,0 +1,16 @@
+# SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Every file of the source tree states its copyright and licence (REUSE):
+# reuse's report names each file that does not.
+cmake_minimum_required(VERSION 3.22)
+find_program(reuse_path reuse)
+if(NOT reuse_path)
+    message(FATAL_ERROR "reuse is missing: ./scripts/test installs it")
+endif()
+execute_process(COMMAND ${reuse_path} --root ${SOURCE_DIR} lint
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(rc)
+    message(FATAL_ERROR "reuse lint:\n${out}\n"
+        "A new file starts with the SPDX-FileCopyrightText and SPDX-License-Identifier lines "
+        "of its neighbours; a file with no room for a comment is listed in .reuse/dep5.")
+endif()
