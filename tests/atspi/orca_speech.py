@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The lesson as the Orca screen reader speaks it, walked by keys alone.
 
     orca_speech.py PROGRAM
@@ -17,6 +19,7 @@ writes what it would say to the debug file all the same.
 Exits 77 (skipped) when Orca, openbox or xdotool is missing, never otherwise."""
 
 import importlib.util
+import json
 import os
 import re
 import shutil
@@ -28,25 +31,31 @@ import time
 SKIPPED = 77
 DEADLINE = 60  # seconds for Orca to say any one thing: a guard against a hang
 
-TITLE = "Буквоград"
-RETRY = "Подумайте еше."
-ACCEPTED = "Молодец. Вы справились с заданием."
-GOODBYE = "Программа закончена. До свидания."
+# The lesson's facts, shared with the other tests.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "lesson.json"),
+          encoding="utf-8") as facts_file:
+    FACTS = json.load(facts_file)
+TITLE = FACTS["caption"]
+RETRY, ACCEPTED, GOODBYE = (FACTS["messages"][m] for m in ("retry", "accepted", "goodbye"))
 
-# Each lesson window: its title and the start of its lesson text.
+# Each window that Orca reads on opening: its title and the start of its
+# lesson text.
 INTRO = ("Символьные переменные", "СИМВОЛЬНЫЕ ПЕРЕМЕННЫЕ\n" + "$" * 77 + "\nВ BASICе для обработки")
-QUIZZES = [
-    (("Имя символьной переменной", "Имя символьной переменной формируется по следующим правилам:"),
-     ["D$", "mS$", "HJ$", "N$", "Q23Ez$", "L$", "Vv$"]),
-    (("Значение символьной переменной", "Значение символьной переменной должно быть заключено в кавычки."),
-     ['"ЭВМ"', '"45_9"', '"A$"', '"      "', '""', '"ИНФОР  МАТИКА"', '"ABS(-9)"', '"YU$$"', '"C++"', '"1 0 1"']),
-    (("Операция соединения строк", "Над символьными переменными определена операция соединения строк"),
-     ['"ПР"+"ИНТЕР"', '"" +"Код"', '"РУ"+"СИ"+"Ч"', '"М"+"ЫШЬ"', '"8"+"16"', '"БИТ"+"+"+"8"']),
-]
-COMPARISON = ("Сравнение символьных величин", "Операция сравнения двух символьных величин")
+LESSONS = {
+    "Form2": "Имя символьной переменной формируется по следующим правилам:",
+    "Form3": "Значение символьной переменной должно быть заключено в кавычки.",
+    "Form4": "Над символьными переменными определена операция соединения строк",
+}
+# Each check-box quiz, with the captions to mark; a caption's result in
+# brackets, set off by a run of spaces, is left out.
+QUIZZES = [((q["title"], LESSONS[q["form"]]),
+            [re.sub(r" {2,}\(.*\)$", "", b["caption"]) for b in q["boxes"] if b["checked"]])
+           for q in FACTS["checkBoxQuizzes"]]
+COMPARISON = (FACTS["comparisonQuiz"]["title"], "Операция сравнения двух символьных величин")
+ANSWERS = {c["caption"]: c["word"] for c in FACTS["comparisonQuiz"]["lists"]}
+FIRST, SECOND = FACTS["comparisonQuiz"]["words"]
 # The table's heading repeats its title, and Orca leaves it out.
 TABLE = ("Коды  символов", "A\nB\nC\nD\nE")
-COMPARISONS = 10
 
 # Orca as installed, with its debug file written line by line: Orca opens it
 # with Python's default block buffering, and an utterance could wait in the
@@ -63,7 +72,6 @@ builtins.open = open
 sys.argv = sys.argv[1:]
 runpy.run_path(sys.argv[0], run_name="__main__")
 """
-TRUE, FALSE = "ИСТИНА", "ЛОЖЬ"
 
 
 def utterances(text):
@@ -73,13 +81,6 @@ def utterances(text):
     indented."""
     found = re.findall(r"^[\d:.]+ - SPEECH OUTPUT: '(.*?)'( ?)(?: voice=\w+)?\{", text, re.M | re.S)
     return [re.sub(r"\n {18}", "\n", u) for u, echo in found if not echo]
-
-
-def truth(comparison):
-    """The value of a string comparison of the lesson, such as "HHJ"<="HHJZ"."""
-    left, op, right = re.fullmatch(r'"(\w*)"\s*(<>|<=|>=|=|<|>)\s*"(\w*)"', comparison).groups()
-    return {"<>": left != right, "<=": left <= right, ">=": left >= right, "=": left == right,
-            "<": left < right, ">": left > right}[op]
 
 
 class Session:
@@ -227,20 +228,19 @@ def choose_answers(session):
     """Sets each list by its comparison, hearing each answer: Alt+Down opens
     the list on its first answer, Down moves to the second, Up back to the
     first, Return takes the one Orca named last."""
-    seen = set()
-    while len(seen) < COMPARISONS:
+    left = dict(ANSWERS)
+    while left:
         said = tab_to(session, lambda u: " combo box" in u, "list")
         comparison = said.split(" combo box")[0]
-        if comparison in seen:
+        if comparison not in left:
             continue
-        seen.add(comparison)
         session.key("alt+Down")
         session.hear(lambda u: u == "List with 2 items.", "the list open")
         session.key("Down")
-        session.hear(lambda u: u == FALSE + ".", FALSE)
-        if truth(comparison):
+        session.hear(lambda u: u == SECOND + ".", SECOND)
+        if left.pop(comparison) == FIRST:
             session.key("Up")
-            session.hear(lambda u: u == TRUE + ".", TRUE)
+            session.hear(lambda u: u == FIRST + ".", FIRST)
         session.key("Return")
         session.hear(lambda u: u.startswith(comparison + " combo box"), "the list closed")
 
@@ -292,8 +292,10 @@ def main():
     if missing:
         print("SKIP: not installed:", " ".join(missing), flush=True)
         sys.exit(SKIPPED)
-    # The reader test's helpers; they need pyatspi, looked for above.
+    # The reader test's helpers; they need pyatspi, looked for above. No
+    # compiled copy is left in the source tree.
     global Failure, die_with_us, start_x_server
+    sys.dont_write_bytecode = True
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     from read_lesson import Failure, die_with_us, start_x_server
     with tempfile.TemporaryDirectory(prefix="orca-speech-") as workdir:
