@@ -83,6 +83,12 @@ def utterances(text):
     return [re.sub(r"\n {18}", "\n", u) for u, echo in found if not echo]
 
 
+def other_orcas():
+    """Orca's own test for another instance: a process named orca of this user."""
+    found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True)
+    return found.stdout.split()
+
+
 class Session:
     def __init__(self, program, workdir):
         self.program = program
@@ -102,13 +108,33 @@ class Session:
                         XDG_CONFIG_HOME=os.path.join(self.workdir, "config"),
                         XDG_DATA_HOME=os.path.join(self.workdir, "data"),
                         XDG_CACHE_HOME=os.path.join(self.workdir, "cache"))
-        self.spawn(["openbox"])
-        self.until(lambda: self.run(["wmctrl", "-m"]).returncode == 0, "the window manager")
-        # Not --replace: that would kill every other Orca of this user. Orca
-        # refuses to start beside one, and says so.
-        self.orca = self.spawn([sys.executable, "-c", LINE_BUFFERED_ORCA, shutil.which("orca"),
-                                "--debug-file=" + self.log], output=True)
-        self.hear(lambda u: u == "Screen reader on.", "Orca to start")
+        wm = self.spawn(["openbox"], output=True)
+
+        def wm_ready():
+            if wm.poll() is not None:
+                raise Failure("the window manager ended (exit %d) as it started" % wm.returncode)
+            return self.run(["wmctrl", "-m"]).returncode == 0
+
+        self.until(wm_ready, "the window manager")
+        # The registry comes up on first use: here, not while Orca registers
+        # its listeners, which it gives only a few seconds.
+        pyatspi.Registry.getDesktop(0)
+        # Orca refuses to start beside another Orca of this user, and
+        # --replace would kill that one; wait for it to end instead.
+        self.until(lambda: not other_orcas(), "another Orca of this user to end")
+        # On a loaded machine Orca can fail to reach the accessibility bus as
+        # it starts, and then ends at once; that is Orca's start, not the
+        # program's, so it is given another try or two.
+        for attempt in range(3):
+            self.orca = self.spawn([sys.executable, "-c", LINE_BUFFERED_ORCA, shutil.which("orca"),
+                                    "--debug-file=" + self.log], output=True)
+            try:
+                self.hear(lambda u: u == "Screen reader on.", "Orca to start")
+                return
+            except Failure:
+                if not self.orca_gone() or attempt == 2:
+                    raise
+                print("Orca ended as it started (exit %d); starting it again" % self.orca.returncode, flush=True)
 
     def spawn(self, args, output=False):
         """Starts a helper; its output goes to this script's when asked for."""
@@ -160,8 +186,15 @@ class Session:
         return said
 
     def start(self):
-        self.app = subprocess.Popen([self.program], env=self.env, cwd=self.workdir, preexec_fn=die_with_us,
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # A desktop turns accessibility on by its setting; here this does.
+        env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        with open(os.path.join(self.workdir, "program.log"), "w") as log:
+            self.app = subprocess.Popen([self.program], env=env, cwd=self.workdir, preexec_fn=die_with_us,
+                                        stdout=log, stderr=subprocess.STDOUT)
+
+    def program_output(self):
+        with open(os.path.join(self.workdir, "program.log"), errors="replace") as log:
+            return log.read().strip()
 
     def key(self, key):
         result = self.run(["xdotool", "key", key])
@@ -287,16 +320,17 @@ def walk_lesson(session):
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: orca_speech.py PROGRAM")
-    missing = [tool for tool in ("orca", "openbox", "wmctrl", "xdotool", "Xvfb") if not shutil.which(tool)]
+    missing = [tool for tool in ("orca", "openbox", "wmctrl", "xdotool", "Xvfb", "pgrep") if not shutil.which(tool)]
     missing += [module for module in ("pyatspi",) if importlib.util.find_spec(module) is None]
     if missing:
         print("SKIP: not installed:", " ".join(missing), flush=True)
         sys.exit(SKIPPED)
     # The reader test's helpers; they need pyatspi, looked for above. No
     # compiled copy is left in the source tree.
-    global Failure, die_with_us, start_x_server
+    global Failure, die_with_us, start_x_server, pyatspi
     sys.dont_write_bytecode = True
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import pyatspi
     from read_lesson import Failure, die_with_us, start_x_server
     with tempfile.TemporaryDirectory(prefix="orca-speech-") as workdir:
         session = Session(os.path.abspath(sys.argv[1]), workdir)
@@ -306,6 +340,8 @@ def main():
         except Failure as failure:
             print("FAIL:", failure, flush=True)
             print("Orca said:", *session.spoken()[-20:], sep="\n  ", flush=True)
+            if session.app is not None:
+                print("The program printed:", session.program_output() or "nothing", flush=True)
             sys.exit(1)
         finally:
             session.close()
