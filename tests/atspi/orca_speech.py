@@ -122,19 +122,9 @@ class Session:
         # Orca refuses to start beside another Orca of this user, and
         # --replace would kill that one; wait for it to end instead.
         self.until(lambda: not other_orcas(), "another Orca of this user to end")
-        # On a loaded machine Orca can fail to reach the accessibility bus as
-        # it starts, and then ends at once; that is Orca's start, not the
-        # program's, so it is given another try or two.
-        for attempt in range(3):
-            self.orca = self.spawn([sys.executable, "-c", LINE_BUFFERED_ORCA, shutil.which("orca"),
-                                    "--debug-file=" + self.log], output=True)
-            try:
-                self.hear(lambda u: u == "Screen reader on.", "Orca to start")
-                return
-            except Failure:
-                if not self.orca_gone() or attempt == 2:
-                    raise
-                print("Orca ended as it started (exit %d); starting it again" % self.orca.returncode, flush=True)
+        self.orca = self.spawn([sys.executable, "-c", LINE_BUFFERED_ORCA, shutil.which("orca"),
+                                "--debug-file=" + self.log], output=True)
+        self.hear(lambda u: u == "Screen reader on.", "Orca to start")
 
     def spawn(self, args, output=False):
         """Starts a helper; its output goes to this script's when asked for."""
