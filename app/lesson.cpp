@@ -11,11 +11,24 @@
 #include "forms/Unit9.h"
 #include "toolkit/application.h"
 
+const TProgramIdentity &lessonIdentity()
+{
+    static const TProgramIdentity identity{
+        QStringLiteral("Буквоград"),
+        QStringLiteral(BUKVOGRAD_APP_ID),
+        // The 32-pixel icon as designed, and its drawing at 64 for denser screens.
+        {QStringLiteral(":/images/MAINICON.ico"), QStringLiteral(":/images/MAINICON-64.png")},
+        QStringLiteral("MS Sans Serif"),
+        11,
+    };
+    return identity;
+}
+
 int lessonMain()
 {
     try {
         Application->Initialize();
-        Application->Title = QStringLiteral("Буквоград");
+        Application->SetIdentity(lessonIdentity());
         Application->CreateForm(Form1);
         Application->CreateForm(Form2);
         Application->CreateForm(AboutBox);

@@ -2,6 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The program's start-up: initialise, title, the seven windows in their
+struct TProgramIdentity;
+
+// Who the program is: its title, desktop entry, icon and font.
+const TProgramIdentity &lessonIdentity();
+
+// The program's start-up: initialise, identity, the seven windows in their
 // creation order, run; always returns 0, also after an error box.
 int lessonMain();

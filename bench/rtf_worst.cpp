@@ -1,11 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Times rtf::read on hostile 64 KiB inputs and prints median/min/max per case
-// against the 10 ms goal. It only prints figures: nothing passes or fails.
-// An argument picks the cases whose name contains it (for a profiler).
+// Times rtf::read and the layout of what it reads at every lesson label's
+// width, on hostile 64 KiB inputs, against an ordinary 64 KiB document of the
+// lessons' own kind timed alternately in the same run. Prints each case's
+// median, min and max and its ratio to the ordinary document, against the
+// goal of 3 ×. It only prints figures: nothing passes or fails. An argument
+// picks the cases whose name contains it (for a profiler).
 
+#include "lessonfacts.h"
 #include "rtf/rtfreader.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,8 +26,8 @@
 namespace {
 
 constexpr qsizetype InputSize = 64 * 1024;
-constexpr int Runs = 25;
-constexpr double GoalMs = 10.0;
+constexpr int Runs = 11;
+constexpr double GoalRatio = 3.0;
 
 const QByteArray Head = QByteArrayLiteral("{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049 ");
 const QByteArray CyrillicFonts = QByteArrayLiteral(
@@ -131,8 +136,53 @@ std::vector<Case> cases()
         {"many skipped destinations", filled(doc, "{\\*\\unknown {x}}")},
         {"control symbols", filled(doc, "\\~\\_\\-\\{\\}\\\\")},
         {"character words", filled(doc, "\\emdash\\bullet\\tab\\line ")},
+        // Shapes that hung Qt's layout or made it quadratic.
+        {"paragraphs in the largest font", Head + "\\fs3276 x" + QByteArray("\\par").repeated(3400) + " x}"},
+        {"line breaks", filled(Head, "ab\\line ")},
+        {"paragraphs in the largest font, 64 KiB", filled(Head + "\\fs3276 ", "x\\par ")},
+        {"words in the largest font", filled(Head + "\\fs3276 ", "x ")},
+        {"long run of \\u", filled(Head, "\\u1072?")},
+        {"long run of alternating formats", filled(Head, "\\b x\\b0 y")},
+        {"short words", filled(Head, "a ")},
+        {"hyphens", filled(Head, "a-")},
+        {"wide indent", filled(Head + "\\li32767\\fi-32767 ", "a ")},
+        {"tabs between letters", filled(Head, "a\t")},
+        {"combining marks", filled(Head + "\\uc0 a", "\\u769 ")},
+        {"scripts alternating", filled(doc, "a\\'e1")},
+        {"directions alternating", filled(Head + "\\uc0 ", "\\u1488 a")},
+        {"numbers after right-to-left", filled(Head + "\\uc0 ", "\\u1488 1")},
+        {"embeddings", filled(Head + "\\uc0 ", "a\\u8238 b\\u8236 ")},
+        {"ideographs", filled(Head + "\\uc0 ", "\\u20013 ")},
     };
     return list;
+}
+
+// An ordinary document: the header of the comparison lesson (the most fonts
+// and colours), then the bodies of the five lessons of the intro and the
+// quizzes over and over, whole, up to 64 KiB.
+QByteArray ordinary()
+{
+    const QDir lessons(QStringLiteral(LESSONS_DIR));
+    QByteArray head;
+    std::vector<QByteArray> bodies;
+    for (const QString &name : lessons.entryList({QStringLiteral("Form[1-5].*.rtf")}, QDir::Files, QDir::Name)) {
+        QFile file(lessons.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        // The colour table ends the header.
+        const qsizetype end = bytes.indexOf('}', bytes.indexOf("{\\colortbl")) + 1;
+        const qsizetype close = bytes.lastIndexOf('}');
+        if (end <= 0 || close < end)
+            continue;
+        if (name.startsWith(u"Form5"))
+            head = bytes.first(end);
+        bodies.push_back(bytes.sliced(end, close - end).trimmed() + "\r\n");
+    }
+    QByteArray out = head;
+    for (size_t i = 0; !bodies.empty() && out.size() + bodies[i % bodies.size()].size() < InputSize; ++i)
+        out += bodies[i % bodies.size()];
+    return out + "}";
 }
 
 struct Stats
@@ -140,25 +190,65 @@ struct Stats
     double median, min, max;
 };
 
-Stats time(const QByteArray &bytes)
+Stats stats(std::vector<double> values)
 {
-    std::vector<double> ms;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        const auto document = rtf::read(bytes);
-        ms.push_back(timer.nsecsElapsed() / 1e6);
-        if (!document)
-            std::fprintf(stderr, "not read as RTF\n");
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.front(), ms.back()};
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values.front(), values.back()};
 }
 
-void row(const char *name, qsizetype size, const Stats &s)
+std::vector<int> labelWidths()
 {
-    std::printf("%-36s %7lld %9.2f %9.2f %9.2f  %s\n", name, static_cast<long long>(size), s.median, s.min, s.max,
-                s.median <= GoalMs ? "within" : "OVER");
+    std::vector<int> widths;
+    for (const LessonFacts::LessonLabel &label : LessonFacts::lesson().lessonLabels) {
+        if (std::find(widths.begin(), widths.end(), label.textWidth()) == widths.end())
+            widths.push_back(label.textWidth());
+    }
+    return widths;
+}
+
+// Reads the bytes and lays the document out at every label width, in ms.
+double readAndLayOut(const QByteArray &bytes, const std::vector<int> &widths)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const auto document = rtf::read(bytes);
+    if (!document) {
+        std::fprintf(stderr, "not read as RTF\n");
+        return 0;
+    }
+    for (const int width : widths) {
+        document->setTextWidth(width);
+        document->documentLayout()->documentSize();
+    }
+    return timer.nsecsElapsed() / 1e6;
+}
+
+struct Timing
+{
+    Stats ms;
+    Stats ratio; // to the ordinary document, run by run
+};
+
+// The case and the ordinary document alternately, so that both see the same
+// load; each ratio is of neighbouring runs.
+Timing time(const QByteArray &bytes, const QByteArray &reference, const std::vector<int> &widths,
+            std::vector<double> &referenceMs)
+{
+    std::vector<double> ms, ratios;
+    for (int i = 0; i < Runs; ++i) {
+        const double before = readAndLayOut(reference, widths);
+        const double t = readAndLayOut(bytes, widths);
+        referenceMs.push_back(before);
+        ms.push_back(t);
+        ratios.push_back(t / before);
+    }
+    return {stats(ms), stats(ratios)};
+}
+
+void row(const char *name, qsizetype size, const Timing &t)
+{
+    std::printf("%-42s %7lld %9.2f %9.2f %9.2f %7.2f ×  %s\n", name, static_cast<long long>(size), t.ms.median,
+                t.ms.min, t.ms.max, t.ratio.median, t.ratio.median <= GoalRatio ? "within" : "OVER");
 }
 
 } // namespace
@@ -171,12 +261,43 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
 
     const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-    rtf::read("{\\rtf1 warm-up}");
-    std::printf("rtf::read, %d runs per case, goal %.0f ms per 64 KiB input\n\n", Runs, GoalMs);
-    std::printf("%-36s %7s %9s %9s %9s  %s\n", "case", "bytes", "median ms", "min ms", "max ms", "goal");
+    const std::vector<int> widths = labelWidths();
+    const QByteArray reference = ordinary();
+    // Warms the font cache up for both.
+    readAndLayOut(reference, widths);
+    readAndLayOut(cases().front().bytes, widths);
+
+    QByteArray widthList;
+    for (const int w : widths)
+        widthList += (widthList.isEmpty() ? "" : ", ") + QByteArray::number(w);
+    std::printf("rtf::read and layout at %s px, %d runs per case, each against an ordinary\n"
+                "%lld-byte lesson-like document run alternately; goal %.0f × per 64 KiB input\n\n",
+                widthList.constData(), Runs, static_cast<long long>(reference.size()), GoalRatio);
+    std::printf("%-42s %7s %9s %9s %9s %9s  %s\n", "case", "bytes", "median ms", "min ms", "max ms", "ratio", "goal");
+    std::vector<double> referenceMs;
+    int over = 0;
+    auto run = [&](const char *name, const QByteArray &bytes) {
+        const Timing t = time(bytes, reference, widths, referenceMs);
+        over += t.ratio.median > GoalRatio;
+        row(name, bytes.size(), t);
+    };
     for (const Case &c : cases()) {
         if (QByteArrayView(c.name).contains(only))
-            row(c.name, c.bytes.size(), time(c.bytes));
+            run(c.name, c.bytes);
+    }
+    // The regression files of the tests, each once a hang or a quadratic case.
+    const QDir regressions(QStringLiteral(REGRESSIONS_DIR));
+    for (const QString &name : regressions.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name)) {
+        QFile file(regressions.filePath(name));
+        const QByteArray label = "file " + name.toUtf8();
+        if (QByteArrayView(label).contains(only) && file.open(QIODevice::ReadOnly))
+            run(label.constData(), file.readAll());
+    }
+    if (!referenceMs.empty()) {
+        const Stats r = stats(referenceMs);
+        std::printf("%-42s %7lld %9.2f %9.2f %9.2f\n", "the ordinary document", static_cast<long long>(reference.size()),
+                    r.median, r.min, r.max);
+        std::printf("%d of the cases over the goal\n", over);
     }
     if (!only.isEmpty())
         return 0;
@@ -187,7 +308,8 @@ int main(int argc, char **argv)
         QFile file(lessons.filePath(name));
         if (file.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = file.readAll();
-            row(qPrintable(u"lesson "_qs + name), bytes.size(), time(bytes));
+            std::vector<double> unused;
+            row(qPrintable(u"lesson "_qs + name), bytes.size(), time(bytes, reference, widths, unused));
         }
     }
     return 0;

@@ -73,12 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto document = rtf::read(bytes, &error);
     reading = false;
     if (document) {
-        // The last byte picks the width, so that any RTF file is a usable seed as it is.
-        const int width = size > 0 ? labelWidths[data[size - 1] % labelWidths.size()] : labelWidths.front();
-        document->setTextWidth(width);
-        const QSizeF laidOut = document->documentLayout()->documentSize();
-        if (!(laidOut.height() >= 0))
-            std::abort();
+        // Every width: a document may be slow at one width only.
+        for (const int width : labelWidths) {
+            document->setTextWidth(width);
+            const QSizeF laidOut = document->documentLayout()->documentSize();
+            if (!(laidOut.height() >= 0))
+                std::abort();
+        }
     } else if (error.isEmpty()) {
         std::abort(); // a refusal always says why
     }

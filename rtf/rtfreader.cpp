@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QSet>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -308,6 +309,12 @@ private:
     QHash<int, Font>::const_iterator findFont(int index) const;
     const Font *font(int index) const;
     QTextCharFormat charFormat(const CharState &s);
+    QTextCharFormat runFormat(const CharState &s);
+    void clearFormats()
+    {
+        m_formats.clear();
+        m_runState.reset();
+    }
     QTextBlockFormat blockFormat(const ParaState &p);
     QFont defaultFont() const;
 
@@ -346,6 +353,8 @@ private:
     QHash<CharState, QTextCharFormat> m_formats;
     std::optional<std::pair<ParaState, QTextBlockFormat>> m_blockFormat; // the last one built
     QTextCharFormat m_runFormat; // of the last text
+    std::optional<CharState> m_runState; // what m_runFormat was made for, while the tables stand
+    QSet<CharState> m_faces;     // the faces used, by their states without colour, language, underline
 };
 
 Reader::Reader(const FamilyResolver &familyOf)
@@ -362,7 +371,8 @@ std::unique_ptr<QTextDocument> Reader::read(QByteArrayView bytes)
 {
     detail::Tokenizer tokenizer(bytes);
     bool open = true;
-    while (open) {
+    // Once the sink is full nothing more of the document is used.
+    while (open && !m_sink->full()) {
         const Token t = tokenizer.next();
         switch (t.kind) {
         case Token::End:
@@ -401,11 +411,16 @@ std::unique_ptr<QTextDocument> Reader::read(QByteArrayView bytes)
             commitFont();
     }
 
-    m_sink->finish(blockFormat(m_lastPara), charFormat(m_lastChar));
+    m_sink->finish(blockFormat(m_lastPara), runFormat(m_lastChar));
     m_sink.reset();
 
     QTextOption option = m_doc->defaultTextOption();
     option.setTabStopDistance(m_defTab / TwipsPerPixel);
+    // A word wider than the line runs past it and is cut off, as at the
+    // label's edge, instead of being broken anywhere: Qt looks for the break
+    // from the word's start on every line it takes, which is quadratic in its
+    // length. No word of the lessons is wider than its label.
+    option.setWrapMode(QTextOption::WordWrap);
     m_doc->setDefaultTextOption(option);
     m_doc->setDefaultFont(defaultFont());
     return std::move(m_doc);
@@ -521,11 +536,11 @@ bool Reader::globalWord(Kw kw, const Token &t)
         return true;
     case Kw::Deff:
         m_deff = t.param;
-        m_formats.clear();
+        clearFormats();
         return true;
     case Kw::DefLang:
         m_defLang = qMax(0, t.param);
-        m_formats.clear();
+        clearFormats();
         return true;
     case Kw::DefTab:
         m_defTab = t.param > 0 ? qMin(t.param, MaxTwips) : DefaultTabTwips;
@@ -753,7 +768,7 @@ void Reader::flushBytes()
 void Reader::paragraph()
 {
     if (m_sink->takesBlockFormats())
-        m_sink->paragraph(blockFormat(state().para), charFormat(state().chr));
+        m_sink->paragraph(blockFormat(state().para), runFormat(state().chr));
     else
         m_sink->paragraph({}, m_runFormat);
 }
@@ -763,8 +778,11 @@ void Reader::deliver(const QString &text)
     switch (dest()) {
     case Dest::Body:
         // Past the sink's caps formats go unused, and building them is the slow part.
-        if (m_sink->takesRunFormats())
-            m_runFormat = charFormat(state().chr);
+        // Text in the state of the text before takes its format again.
+        if (m_sink->takesRunFormats() && m_runState != state().chr) {
+            m_runFormat = runFormat(state().chr);
+            m_runState = state().chr;
+        }
         m_sink->text(text, m_runFormat);
         m_lastChar = state().chr;
         m_lastPara = state().para;
@@ -809,7 +827,7 @@ void Reader::commitFont()
     if (m_fonts.size() < MaxFonts || m_fonts.contains(m_fontIndex))
         m_fonts.insert(m_fontIndex, std::move(m_font));
     m_font = Font{};
-    m_formats.clear();
+    clearFormats();
 }
 
 void Reader::commitColor()
@@ -819,7 +837,7 @@ void Reader::commitColor()
             m_colors.emplace_back(QColor(m_rgb[0], m_rgb[1], m_rgb[2]));
         else
             m_colors.emplace_back(std::nullopt);
-        m_formats.clear();
+        clearFormats();
     }
     m_rgb[0] = m_rgb[1] = m_rgb[2] = 0;
     m_rgbGiven = false;
@@ -838,6 +856,23 @@ const Font *Reader::font(int index) const
 {
     const auto it = findFont(index);
     return it == m_fonts.cend() ? nullptr : &it.value();
+}
+
+// The format of the state, or of the text before when the state would be a
+// face past MaxFaces.
+QTextCharFormat Reader::runFormat(const CharState &s)
+{
+    CharState face = s;
+    face.color = -1;
+    face.lang = -1;
+    face.underline = false;
+    face.font = findFont(s.font) == m_fonts.cend() ? -1 : findFont(s.font).key();
+    if (!m_faces.contains(face)) {
+        if (m_faces.size() >= MaxFaces && !m_runFormat.isEmpty())
+            return m_runFormat;
+        m_faces.insert(face);
+    }
+    return charFormat(s);
 }
 
 QTextCharFormat Reader::charFormat(const CharState &s)
@@ -918,14 +953,16 @@ qsizetype documentStart(QByteArrayView bytes)
 
 bool isRtf(QByteArrayView bytes, QString *error)
 {
-    const bool rtf = documentStart(bytes) >= 0;
-    if (error) {
-        if (rtf)
-            error->clear();
-        else
-            *error = bytes.isEmpty() ? QStringLiteral("empty input") : QStringLiteral("not an RTF document");
-    }
-    return rtf;
+    QString reason;
+    if (bytes.isEmpty())
+        reason = QStringLiteral("пустой файл");
+    else if (bytes.size() > MaxDocumentSize)
+        reason = QStringLiteral("документ слишком велик: больше %1 КиБ").arg(MaxDocumentSize / 1024);
+    else if (documentStart(bytes) < 0)
+        reason = QStringLiteral("это не документ RTF");
+    if (error)
+        *error = reason;
+    return reason.isEmpty();
 }
 
 std::unique_ptr<QTextDocument> read(QByteArrayView bytes, QString *error, const FamilyResolver &familyOf)

@@ -33,6 +33,19 @@ void appendSanitized(QString &out, const QString &in)
     }
 }
 
+// Where Qt's line breaking may end a line, of the characters this sink writes.
+bool isBreak(char16_t u)
+{
+    return u == u' ' || u == u'\t' || u == QChar::LineSeparator || u == 0x200B || u == 0x2002 || u == 0x2003;
+}
+
+// At most the height of one line in the format's font; every run the reader
+// writes has a pixel size.
+qint64 lineBound(const QTextCharFormat &format)
+{
+    return 2 * qint64(qMax(1, format.intProperty(QTextFormat::FontPixelSize)));
+}
+
 bool hasVisible(const QString &text)
 {
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x20 || c == u'\t'; });
@@ -53,16 +66,23 @@ Sink::~Sink()
     m_cursor.endEditBlock();
 }
 
+bool Sink::spend(qint64 height)
+{
+    m_height += height;
+    m_full = m_height > MaxHeight;
+    return !m_full;
+}
+
 void Sink::openBlock()
 {
     if (!m_blockEnded)
         return;
     m_blockEnded = false;
-    if (m_blocks < MaxBlocks) {
+    if (m_lines < MaxLines) {
         m_cursor.insertBlock();
-        ++m_blocks;
+        ++m_lines;
     } else {
-        append(QString(QChar::LineSeparator), m_endMark);
+        append(QStringLiteral(" "), m_endMark);
     }
 }
 
@@ -70,7 +90,7 @@ void Sink::text(const QString &text, const QTextCharFormat &format)
 {
     // Checked here, not at flush, so that a run of dropped control characters
     // cannot open a paragraph.
-    if (!hasVisible(text))
+    if (m_full || !hasVisible(text))
         return;
     openBlock();
     append(text, format);
@@ -82,7 +102,123 @@ void Sink::append(const QString &text, const QTextCharFormat &format)
         flush();
     if (m_pending.isEmpty())
         m_pendingFormat = format;
-    m_pending += text;
+    const qint64 line = lineBound(m_pendingFormat);
+    for (const QChar c : text) {
+        char16_t u = c.unicode();
+        if (u < 0x20 && u != u'\t')
+            continue; // dropped at flush
+        if (!spend(line))
+            return;
+        if (c.isHighSurrogate()) {
+            // Classified with its low surrogate.
+            m_high = u;
+            m_pending += c;
+            ++m_unbroken;
+            continue;
+        }
+        const char32_t code = c.isLowSurrogate() && m_high ? QChar::surrogateToUcs4(m_high, u) : char32_t(u);
+        m_high = 0;
+        if (!classify(code, u))
+            return;
+        if (u == 0)
+            continue;
+        if (isBreak(u)) {
+            m_unbroken = 0;
+        } else if (++m_unbroken > MaxUnbrokenRun && !c.isLowSurrogate()) {
+            m_pending += QChar(0x200B);
+            m_unbroken = 1;
+        }
+        m_pending += QChar(u);
+    }
+}
+
+bool Sink::item()
+{
+    if (m_items >= MaxItems)
+        return false;
+    ++m_items;
+    return true;
+}
+
+// Counts what the character costs the layout and applies the bounds: may
+// change u, set it to 0 to drop the character, or return false when the
+// document is full.
+bool Sink::classify(char32_t code, char16_t &u)
+{
+    if (u == QChar::LineSeparator || u == QChar::ParagraphSeparator) {
+        if (m_lines < MaxLines) {
+            ++m_lines;
+            u = QChar::LineSeparator;
+            return true;
+        }
+        u = u' ';
+    }
+    if (u == u'\t' && !item())
+        u = u' ';
+
+    const QChar::Category category = QChar::category(code);
+    if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+        || category == QChar::Mark_Enclosing) {
+        if (++m_marks > MaxMarks) {
+            if (code > 0xFFFF)
+                m_pending.chop(1); // its high surrogate
+            u = 0;
+        }
+        return true;
+    }
+    m_marks = 0;
+
+    const bool number = category >= QChar::Number_DecimalDigit && category <= QChar::Number_Other;
+    const bool letter = category >= QChar::Letter_Uppercase && category <= QChar::Letter_Other;
+    if ((!letter && !number) || code >= 0x2E80) {
+        if (++m_wraps > MaxWraps) {
+            m_full = true;
+            return false;
+        }
+    }
+
+    bool boundary = false;
+    const int script = QChar::script(code);
+    if (script > QChar::Script_Common) {
+        boundary = m_script != 0 && m_script != script;
+        m_script = script;
+    }
+    switch (QChar::direction(code)) {
+    case QChar::DirL:
+        boundary |= m_direction == Direction::Right || m_direction == Direction::NumberAfterRight;
+        m_direction = Direction::Left;
+        break;
+    case QChar::DirR:
+    case QChar::DirAL:
+        boundary |= m_direction == Direction::Left || m_direction == Direction::NumberAfterRight;
+        m_direction = Direction::Right;
+        break;
+    case QChar::DirEN:
+    case QChar::DirAN:
+        if (m_direction == Direction::Right) {
+            boundary = true;
+            m_direction = Direction::NumberAfterRight;
+        }
+        break;
+    case QChar::DirLRE:
+    case QChar::DirLRO:
+    case QChar::DirRLE:
+    case QChar::DirRLO:
+    case QChar::DirPDF:
+    case QChar::DirLRI:
+    case QChar::DirRLI:
+    case QChar::DirFSI:
+    case QChar::DirPDI:
+        boundary = true;
+        break;
+    default:
+        break;
+    }
+    if (boundary && !item()) {
+        m_full = true;
+        return false;
+    }
+    return true;
 }
 
 void Sink::flush()
@@ -101,12 +237,14 @@ void Sink::flush()
 
 void Sink::paragraph(const QTextBlockFormat &block, const QTextCharFormat &mark)
 {
+    if (m_full || !spend(lineBound(mark)))
+        return;
     openBlock();
     if (!m_lastBlockDone) {
         flush();
         m_cursor.setBlockFormat(block);
         m_cursor.setBlockCharFormat(mark);
-        m_lastBlockDone = m_blocks >= MaxBlocks;
+        m_lastBlockDone = m_lines >= MaxLines;
     }
     m_blockEnded = true;
     m_endMark = mark;

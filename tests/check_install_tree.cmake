@@ -18,7 +18,11 @@ set(expected
     usr/bin/bukvograd
     ${share}/applications/${APP_ID}.desktop
     ${share}/metainfo/${APP_ID}.metainfo.xml
-    ${share}/icons/hicolor/scalable/apps/${APP_ID}.svg)
+    ${share}/icons/hicolor/scalable/apps/${APP_ID}.svg
+    ${share}/doc/bukvograd/copyright
+    ${share}/doc/bukvograd/changelog.gz
+    ${share}/man/man1/bukvograd.1.gz
+    ${share}/man/ru/man1/bukvograd.1.gz)
 foreach(size IN LISTS ICON_SIZES)
     list(APPEND expected ${share}/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
 endforeach()

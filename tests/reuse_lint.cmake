@@ -10,7 +10,8 @@ endif()
 execute_process(COMMAND ${reuse_path} --root ${SOURCE_DIR} lint
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(rc)
-    message(FATAL_ERROR "reuse lint:\n${out}\n"
-        "A new file starts with the SPDX-FileCopyrightText and SPDX-License-Identifier lines "
-        "of its neighbours; a file with no room for a comment is listed in .reuse/dep5.")
+    message("${out}")
+    message(FATAL_ERROR "reuse lint failed. A new file starts with the "
+        "SPDX-FileCopyrightText and SPDX-License-Identifier lines of its neighbours; "
+        "a file with no room for a comment is matched in .reuse/dep5.")
 endif()

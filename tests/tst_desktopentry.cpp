@@ -1,12 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/lesson.h"
 #include "toolkit/application.h"
 
 #include <QGuiApplication>
 #include <QTest>
 
 // A Wayland desktop finds the window's icon and name through the desktop
-// entry that the application names; the package installs it as APP_ID.
+// entry that the program names; the package installs it as APP_ID.
 class tst_DesktopEntry : public QObject
 {
     Q_OBJECT
@@ -18,6 +19,7 @@ private slots:
 void tst_DesktopEntry::namesTheInstalledEntry()
 {
     Application->Initialize();
+    Application->SetIdentity(lessonIdentity());
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(APP_ID));
 }
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lessonfacts.h"
 #include "rtf/rtfreader.h"
+#include "rtf/rtfsink.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -108,6 +109,9 @@ private slots:
     void lessonFixture();
     void malformed_data();
     void malformed();
+    void bounds_data();
+    void bounds();
+    void faces();
     void hugeDocumentsKeepTheirText_data();
     void hugeDocumentsKeepTheirText();
     void regressions_data();
@@ -123,28 +127,33 @@ void tst_RtfReader::init()
 void tst_RtfReader::signature_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("isRtf");
+    QTest::addColumn<QString>("reason"); // part of the reason given, empty when read
 
-    QTest::newRow("empty") << QByteArray() << false;
-    QTest::newRow("only whitespace") << QByteArray(" \r\n\t") << false;
-    QTest::newRow("plain text") << QByteArray("Hello {\\rtf1 x}") << false;
-    QTest::newRow("cut signature") << QByteArray("{\\rt") << false;
-    QTest::newRow("no brace") << QByteArray("\\rtf1 x}") << false;
-    QTest::newRow("uppercase") << QByteArray("{\\RTF1 x}") << false;
-    QTest::newRow("minimal") << QByteArray("{\\rtf1 x}") << true;
-    QTest::newRow("leading whitespace") << QByteArray(" \r\n\t{\\rtf1 x}") << true;
-    QTest::newRow("signature only") << QByteArray("{\\rtf") << true;
+    const QByteArray largest = QByteArray("{\\rtf1 ") + QByteArray(rtf::MaxDocumentSize - 8, 'x') + "}";
+    QTest::newRow("empty") << QByteArray() << u"пустой"_qs;
+    QTest::newRow("only whitespace") << QByteArray(" \r\n\t") << u"не документ RTF"_qs;
+    QTest::newRow("plain text") << QByteArray("Hello {\\rtf1 x}") << u"не документ RTF"_qs;
+    QTest::newRow("cut signature") << QByteArray("{\\rt") << u"не документ RTF"_qs;
+    QTest::newRow("no brace") << QByteArray("\\rtf1 x}") << u"не документ RTF"_qs;
+    QTest::newRow("uppercase") << QByteArray("{\\RTF1 x}") << u"не документ RTF"_qs;
+    QTest::newRow("minimal") << QByteArray("{\\rtf1 x}") << QString();
+    QTest::newRow("leading whitespace") << QByteArray(" \r\n\t{\\rtf1 x}") << QString();
+    QTest::newRow("signature only") << QByteArray("{\\rtf") << QString();
+    QTest::newRow("largest read") << largest << QString();
+    QTest::newRow("one byte larger") << largest + " " << u"слишком велик"_qs;
+    QTest::newRow("larger, not RTF") << QByteArray(rtf::MaxDocumentSize + 1, 'x') << u"слишком велик"_qs;
 }
 
 void tst_RtfReader::signature()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(bool, isRtf);
+    QFETCH(QString, reason);
+    const bool isRtf = reason.isEmpty();
 
     QString error = QStringLiteral("stale");
     const auto doc = rtf::read(bytes, &error);
     QCOMPARE(doc != nullptr, isRtf);
-    QCOMPARE(error.isEmpty(), isRtf);
+    QVERIFY2(isRtf ? error.isEmpty() : error.contains(reason), qPrintable(error));
     // The reason is optional for callers.
     QCOMPARE(rtf::read(bytes) != nullptr, isRtf);
 
@@ -735,20 +744,91 @@ void tst_RtfReader::malformed()
     QVERIFY(doc->documentLayout()->documentSize().height() >= 0);
 }
 
-void tst_RtfReader::hugeDocumentsKeepTheirText_data()
+void tst_RtfReader::bounds_data()
 {
+    using rtf::detail::Sink;
     QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<int>("letters"); // x in the body
-    QTest::addColumn<int>("lines");   // paragraphs in the body
+    QTest::addColumn<QString>("counted"); // two characters, each counted in the text
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
 
-    QTest::newRow("paragraphs") << QByteArray("x\\par ").repeated(5000) << 5000 << 5000;
-    QTest::newRow("empty paragraphs") << "x" + QByteArray("\\par ").repeated(5000) + "x" << 2 << 5001;
-    QTest::newRow("runs") << QByteArray("\\b x\\b0 x").repeated(5000) << 10000 << 1;
-    QTest::newRow("runs and paragraphs") << QByteArray("\\b x\\b0\\qc x\\par\\ql ").repeated(3000) << 6000 << 3000;
+    constexpr int run = Sink::MaxUnbrokenRun;
+    const QString zwsp(QChar(0x200B));
+    QTest::newRow("run without a break") << QByteArray("W").repeated(3 * run) << u"W"_qs + zwsp << 3 * run << 2;
+    QTest::newRow("run in \\'hh") << QByteArray("\\'e0").repeated(3 * run) << u"а"_qs + zwsp << 3 * run << 2;
+    QTest::newRow("run across formats") << QByteArray("\\b W\\b0 W").repeated(3 * run / 2) << u"W"_qs + zwsp << 3 * run << 2;
+    QTest::newRow("run broken by spaces") << QByteArray("W").repeated(run) + " " + QByteArray("W").repeated(run)
+                                          << u"W"_qs + zwsp << 2 * run << 0;
+    QTest::newRow("combining marks") << "a" + QByteArray("\\u769?").repeated(Sink::MaxMarks + 10) + "b"
+                                     << u"\u0301b"_qs << Sink::MaxMarks << 1;
+    QTest::newRow("tabs") << QByteArray("\\tab ").repeated(Sink::MaxItems + 10) << u"\t "_qs << Sink::MaxItems << 10;
+    QTest::newRow("words") << QByteArray("a ").repeated(Sink::MaxWraps + 100) << u"a "_qs << Sink::MaxWraps + 1
+                           << Sink::MaxWraps;
+    QTest::newRow("scripts alternating") << QByteArray("a\\'e1").repeated(Sink::MaxItems)
+                                         << u"aб"_qs << Sink::MaxItems / 2 + 1 << Sink::MaxItems / 2;
+    QTest::newRow("directions alternating") << QByteArray("\\u1488?1").repeated(Sink::MaxItems)
+                                            << u"\u05D01"_qs << Sink::MaxItems / 2 + 1 << Sink::MaxItems / 2;
+    // A letter and a paragraph mark in a 2184 px font, each bounded at twice that.
+    const int tallParagraphs = int(Sink::MaxHeight / (2 * 2 * 2184));
+    QTest::newRow("paragraphs in the largest font") << "\\fs3276 " + QByteArray("x\\par ").repeated(1000)
+                                                    << u"x\n"_qs << tallParagraphs << tallParagraphs;
 }
 
-// Far more paragraphs and runs than any lesson: every character and every
-// line stays, each paragraph as a block or as a line, and the start keeps its formats.
+// Past each bound on what the layout is given, the text is cut or changed as
+// the bound says, wherever the bound falls in the input's spelling.
+void tst_RtfReader::bounds()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, counted);
+    QFETCH(int, first);
+    QFETCH(int, second);
+
+    const auto doc = rtf::read(lesson(body));
+    QVERIFY(doc);
+    const QString text = allText(*doc);
+    QCOMPARE(text.count(counted[0]), first);
+    QCOMPARE(text.count(counted[1]), second);
+}
+
+// Past the most faces a document may use, text keeps the face before it.
+void tst_RtfReader::faces()
+{
+    QByteArray body;
+    for (int i = 0; i < 2 * rtf::MaxFaces; ++i)
+        body += "\\fs" + QByteArray::number(6 + 3 * i) + (i % 2 ? "\\b" : "\\b0") + " x";
+    const auto doc = rtf::read(lesson(body));
+    QVERIFY(doc);
+    QSet<std::pair<int, int>> faces;
+    int letters = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            faces.insert({f.intProperty(QTextFormat::FontPixelSize), f.fontWeight()});
+            letters += it.fragment().text().count(u'x');
+        }
+    }
+    QCOMPARE(faces.size(), rtf::MaxFaces);
+    QCOMPARE(letters, 2 * rtf::MaxFaces);
+}
+
+void tst_RtfReader::hugeDocumentsKeepTheirText_data()
+{
+    using rtf::detail::Sink;
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("letters"); // x in the body
+    QTest::addColumn<int>("lines");   // paragraphs in the body, up to the bound
+
+    QTest::newRow("paragraphs") << QByteArray("x\\par ").repeated(5000) << 5000 << Sink::MaxLines;
+    QTest::newRow("empty paragraphs") << "x" + QByteArray("\\par ").repeated(5000) + "x" << 2 << Sink::MaxLines;
+    QTest::newRow("paragraphs within the bound") << QByteArray("x\\par ").repeated(Sink::MaxLines) << Sink::MaxLines << Sink::MaxLines;
+    QTest::newRow("line breaks") << QByteArray("x\\line ").repeated(5000) << 5000 << Sink::MaxLines;
+    QTest::newRow("runs") << QByteArray("\\b x\\b0 x").repeated(5000) << 10000 << 1;
+    QTest::newRow("runs and paragraphs") << QByteArray("\\b x\\b0\\qc x\\par\\ql ").repeated(3000) << 6000 << Sink::MaxLines;
+}
+
+// Far more paragraphs and runs than any lesson: every character stays, each
+// paragraph as a block or a line up to the bound on lines and then after a
+// space, and the start keeps its formats.
 void tst_RtfReader::hugeDocumentsKeepTheirText()
 {
     QFETCH(QByteArray, body);
@@ -771,7 +851,8 @@ void tst_RtfReader::regressions_data()
 {
     QTest::addColumn<QString>("path");
 
-    // Inputs the fuzzer found trouble with, each kept once it was mended.
+    // Inputs the fuzzer found trouble with, each kept once it was mended, and
+    // inputs that hung Qt's layout or made it quadratic.
     const QDir dir(QStringLiteral(FIXTURES_DIR "/rtf/regressions"));
     const QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::Name);
     QVERIFY(!files.isEmpty());
@@ -792,9 +873,11 @@ void tst_RtfReader::regressions()
         QVERIFY(!error.isEmpty());
         return;
     }
+    // Qt's layout never returns from a document taller than 2^23 px.
     for (const LessonFacts::LessonLabel &label : LessonFacts::lesson().lessonLabels) {
         doc->setTextWidth(label.textWidth());
-        QVERIFY(doc->documentLayout()->documentSize().height() >= 0);
+        const qreal height = doc->documentLayout()->documentSize().height();
+        QVERIFY2(height >= 0 && height <= rtf::detail::Sink::MaxHeight, qPrintable(QString::number(height)));
     }
 }
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "toolkit/control.h"
 #include "toolkit/types.h"
 
 #include <QAction>
@@ -17,12 +18,15 @@ public:
     explicit TActionList(QWidget *parent = nullptr);
 };
 
-class TAction : public QWidget
+class TAction : public QWidget, public Toolkit::Control
 {
     Q_OBJECT
 
 public:
     explicit TAction(QWidget *parent = nullptr);
+
+    bool Windowed() const override { return false; }
+    TNotifyEvent *Event(QByteArrayView name) override { return name == "OnExecute" ? &OnExecute : nullptr; }
 
     QString Caption() const;
     QAction *action() const { return m_action; }

@@ -22,26 +22,6 @@
 
 namespace {
 
-// Catches what escapes an event handler and shows it in the error box, so
-// that the event loop goes on.
-class GuardedApplication : public QApplication
-{
-public:
-    using QApplication::QApplication;
-
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const std::exception &e) {
-            // The handler ran; the event is spent, whatever it left undone.
-            event->accept();
-            Application->ShowException(e);
-            return true;
-        }
-    }
-};
-
 // The program takes no command line: Qt sees only a program name.
 int g_argc = 1;
 char g_programName[] = "bukvograd";
@@ -161,8 +141,12 @@ std::unique_ptr<QMessageBox> createMessageBox(QMessageBox::Icon icon, const QStr
     box->setAccessibleName(Application->Title);
     // Wide enough for its caption beside the title-bar buttons: a short
     // message would otherwise cut the application title.
-    if (auto label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
-        label->setMinimumWidth(QFontMetrics(QApplication::font()).horizontalAdvance(box->windowTitle()) * 3 / 2 + 120);
+    if (auto label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+        // The window manager's caption font may be half as wide again as ours.
+        const int caption = QFontMetrics(QApplication::font()).horizontalAdvance(box->windowTitle()) * 3 / 2;
+        constexpr int titleBarButtons = 120;
+        label->setMinimumWidth(caption + titleBarButtons);
+    }
     QPushButton *ok = box->addButton(QMessageBox::Ok);
     ok->setIcon(QIcon());
     box->setDefaultButton(ok);
@@ -185,21 +169,57 @@ void TApplication::Initialize()
 {
     if (m_app)
         return;
-    m_app = new GuardedApplication(g_argc, g_argv);
-    // Names the installed desktop entry, so that a Wayland desktop shows its icon and name.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.bukvograd.Bukvograd"));
+    m_app = new QApplication(g_argc, g_argv);
     // Windows end the program only through a terminate request.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new ApplicationStyle);
     Toolkit::installAccessibility();
     Toolkit::installFontSubstitutions();
-    QApplication::setFont(Toolkit::designFont(QStringLiteral("MS Sans Serif"), 11));
-    // The 32-pixel icon as designed, and its drawing at 64 for denser screens.
-    QApplication::setWindowIcon(deferredIcon([] {
-        QIcon icon(QStringLiteral(":/images/MAINICON.ico"));
-        icon.addFile(QStringLiteral(":/images/MAINICON-64.png"));
-        return icon;
-    }));
+    applyIdentity();
+}
+
+void TApplication::SetIdentity(const TProgramIdentity &identity)
+{
+    m_identity = identity;
+    Title = identity.title;
+    if (m_app)
+        applyIdentity();
+}
+
+void TApplication::applyIdentity()
+{
+    // Names the installed desktop entry, so that a Wayland desktop shows its icon and name.
+    if (!m_identity.desktopFileName.isEmpty())
+        QGuiApplication::setDesktopFileName(m_identity.desktopFileName);
+    if (!m_identity.fontName.isEmpty())
+        QApplication::setFont(Toolkit::designFont(m_identity.fontName, m_identity.fontHeight));
+    if (!m_identity.iconFiles.isEmpty()) {
+        QApplication::setWindowIcon(deferredIcon([files = m_identity.iconFiles] {
+            QIcon icon;
+            for (const QString &file : files)
+                icon.addFile(file);
+            return icon;
+        }));
+    }
+}
+
+void TApplication::NoteFrameMargins()
+{
+    for (const TForm *f : std::as_const(m_forms)) {
+        if (!f->isVisible())
+            continue;
+        const QRect outer = f->frameGeometry();
+        const QRect inner = f->geometry();
+        if (outer != inner)
+            m_frameMargins = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                      outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    }
+}
+
+QMargins TApplication::FrameMargins()
+{
+    NoteFrameMargins();
+    return m_frameMargins;
 }
 
 void TApplication::adopt(TForm *form)
@@ -213,8 +233,11 @@ void TApplication::Run()
 {
     if (!m_app)
         Initialize();
-    if (m_mainForm && !m_terminated)
-        m_mainForm->Show();
+    // Shown as any window is (TForm places itself when first shown).
+    if (m_mainForm && !m_terminated) {
+        m_mainForm->show();
+        m_mainForm->activateWindow();
+    }
     if (!m_terminated)
         QApplication::exec();
     destroyForms();

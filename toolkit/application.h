@@ -5,16 +5,29 @@
 #include "toolkit/forms.h"
 
 #include <QList>
+#include <QMargins>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <memory>
 
 class QApplication;
 
+// Who the program is, as the program hands it to the toolkit: the toolkit
+// itself names no resource of any program.
+struct TProgramIdentity {
+    QString title;           // the caption of every message box
+    QString desktopFileName; // the installed desktop entry, without ".desktop"
+    QStringList iconFiles;   // the pictures of the windows' icon, read when first drawn
+    QString fontName;        // the default font of windows and message boxes
+    int fontHeight = 0;      // its height in pixels
+};
+
 // The application object: one per process, owning every window created
-// through it. The program ends only by a terminate request.
+// through it and what is known of them together. The program ends only by
+// a terminate request.
 class TApplication
 {
 public:
@@ -23,6 +36,8 @@ public:
 
     // Creates the Qt application on first call; later calls do nothing.
     void Initialize();
+    // Takes on the program's identity; applied once the Qt application exists.
+    void SetIdentity(const TProgramIdentity &identity);
 
     // Builds a window from its definition into ref, hidden; the first window
     // so created becomes the main window.
@@ -46,15 +61,24 @@ public:
     TForm *MainForm() const { return m_mainForm; }
     const QList<TForm *> &Forms() const { return m_forms; }
 
+    // The window manager's frame around a window, known once one of the
+    // program's windows has been shown (their frames are alike). A window
+    // about to hide or close notes it, so that it stays known after.
+    void NoteFrameMargins();
+    QMargins FrameMargins();
+
     QString Title;
 
 private:
     void adopt(TForm *form);
+    void applyIdentity();
     void destroyForms();
 
     QApplication *m_app = nullptr;
     QList<TForm *> m_forms;
     TForm *m_mainForm = nullptr;
+    QMargins m_frameMargins;
+    TProgramIdentity m_identity;
     bool m_terminated = false;
 };
 

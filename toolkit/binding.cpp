@@ -2,12 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/binding.h"
 
-#include "toolkit/actions.h"
 #include "toolkit/application.h"
-#include "toolkit/controls.h"
+#include "toolkit/control.h"
 #include "toolkit/exception.h"
 #include "toolkit/forms.h"
-#include "toolkit/rtflabel.h"
 
 #include <QMetaMethod>
 #include <QPointer>
@@ -51,8 +49,9 @@ int findHandler(const TForm *form, const QObject *o, const EventKind &kind, cons
     fail(form, o, kind.name, QStringLiteral("обработчик «%1» не найден").arg(handler));
 }
 
-// Calls the handler; an exception that escapes it is shown in the error box
-// here, so that it never unwinds through Qt's event delivery.
+// The program's one exception guard: every handler is called through it,
+// and what escapes a handler is shown in the error box here, so that no
+// exception unwinds through Qt's event delivery.
 void call(TForm *form, int index, void **argv)
 {
     try {
@@ -85,34 +84,33 @@ auto referenceInvoker(TForm *form, int index)
     };
 }
 
+[[noreturn]] void noSuchEvent(const TForm *form, const QObject *o, const QByteArray &event)
+{
+    fail(form, o, event, QStringLiteral("у этого объекта нет такого события"));
+}
+
+// The form's own events are its members; a control names its own through
+// Toolkit::Control, and has notify events only.
 void bindOne(TForm *form, QObject *o, const EventKind &kind, const QString &handler)
 {
     const int index = findHandler(form, o, kind, handler);
     const QByteArray event = kind.name;
-    if (event == "OnClick") {
-        auto handler = notifyInvoker(form, index);
-        if (o == form)
-            form->OnClick = handler;
-        else if (auto b = qobject_cast<TButton *>(o))
-            b->OnClick = handler;
-        else if (auto r = qobject_cast<TRTFLabel *>(o))
-            r->OnClick = handler;
+    if (o == form) {
+        if (event == "OnClick")
+            form->OnClick = notifyInvoker(form, index);
+        else if (event == "OnKeyPress")
+            form->OnKeyPress = referenceInvoker<QChar>(form, index);
+        else if (event == "OnClose")
+            form->OnClose = referenceInvoker<TCloseAction>(form, index);
         else
-            fail(form, o, event, QStringLiteral("у этого объекта нет такого события"));
-    } else if (event == "OnExecute") {
-        if (auto a = qobject_cast<TAction *>(o))
-            a->OnExecute = notifyInvoker(form, index);
-        else
-            fail(form, o, event, QStringLiteral("у этого объекта нет такого события"));
-    } else if (event == "OnKeyPress") {
-        if (o != form)
-            fail(form, o, event, QStringLiteral("у этого объекта нет такого события"));
-        form->OnKeyPress = referenceInvoker<QChar>(form, index);
-    } else if (event == "OnClose") {
-        if (o != form)
-            fail(form, o, event, QStringLiteral("у этого объекта нет такого события"));
-        form->OnClose = referenceInvoker<TCloseAction>(form, index);
+            noSuchEvent(form, o, event);
+        return;
     }
+    auto control = dynamic_cast<Control *>(o);
+    TNotifyEvent *slot = control ? control->Event(event) : nullptr;
+    if (!slot)
+        noSuchEvent(form, o, event);
+    *slot = notifyInvoker(form, index);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "toolkit/controls.h"
 
 #include "toolkit/exception.h"
-#include "toolkit/forms.h"
 #include "toolkit/properties.h"
 
 #include <QFile>
@@ -17,11 +16,6 @@
 #include <utility>
 
 namespace {
-
-TForm *formOf(QWidget *w)
-{
-    return qobject_cast<TForm *>(w->window());
-}
 
 // Draws a one-pixel 3-D rectangle along the edges of bounds, ring rings in:
 // topLeft colour on the top and left edges. The lines are laid on whole
@@ -55,9 +49,9 @@ TButton::TButton(QWidget *parent)
 
 void TButton::Loaded()
 {
-    m_default = Toolkit::boolProperty(this, "Default", false);
     m_modalResult = Toolkit::intProperty(this, "ModalResult", mrNone);
-    setDefault(m_default);
+    // The window's Enter presses it (TForm::keyPressEvent).
+    setDefault(Toolkit::boolProperty(this, "Default", false));
     // A caption of signs alone (">") says nothing read aloud; the hint says
     // what the button does.
     const QString hint = Toolkit::stringProperty(this, "Hint");
@@ -69,7 +63,7 @@ void TButton::Loaded()
 void TButton::clicked()
 {
     if (m_modalResult != mrNone) {
-        if (TForm *form = formOf(this))
+        if (auto form = dynamic_cast<Toolkit::Window *>(window()))
             form->SetModalResult(m_modalResult);
     }
     if (OnClick)
@@ -106,7 +100,7 @@ void TComboBox::Loaded()
 }
 
 TLabel::TLabel(QWidget *parent)
-    : QLabel(parent)
+    : KeepsClicks(parent)
 {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -127,14 +121,8 @@ void TLabel::showEvent(QShowEvent *event)
     QLabel::showEvent(event);
 }
 
-// Windowless: a click stops here and reaches no window behind it.
-void TLabel::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
 TBevel::TBevel(QWidget *parent)
-    : QWidget(parent)
+    : KeepsClicks(parent)
 {
 }
 
@@ -158,13 +146,8 @@ void TBevel::paintEvent(QPaintEvent *)
         frame3D(p, rect(), 0, light, shadow);
 }
 
-void TBevel::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
 TPanel::TPanel(QWidget *parent)
-    : QWidget(parent)
+    : KeepsClicks(parent)
 {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
@@ -195,13 +178,8 @@ void TPanel::paintEvent(QPaintEvent *)
     }
 }
 
-void TPanel::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
 TImage::TImage(QWidget *parent)
-    : QLabel(parent)
+    : KeepsClicks(parent)
 {
 }
 
@@ -222,23 +200,8 @@ void TImage::Loaded()
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void TImage::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
 TStatusBar::TStatusBar(QWidget *parent)
-    : QStatusBar(parent)
+    : KeepsClicks(parent)
 {
     setSizeGripEnabled(false);
-}
-
-void TStatusBar::mousePressEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void TStatusBar::mouseReleaseEvent(QMouseEvent *event)
-{
-    event->accept();
 }

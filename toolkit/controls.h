@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "toolkit/control.h"
 #include "toolkit/types.h"
 
 #include <QCheckBox>
@@ -10,8 +11,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QWidget>
-
-class TForm;
 
 // Dynamic properties of the definitions read by the controls:
 //   Default (bool), ModalResult (int)          TButton
@@ -22,16 +21,16 @@ class TForm;
 //   Picture (resource path), Stretch (bool)    TImage
 // and, on any control, Hint, FontName, FontHeight, FontStyle, FontColor.
 
-class TButton : public QPushButton
+class TButton : public QPushButton, public Toolkit::Control
 {
     Q_OBJECT
 
 public:
     explicit TButton(QWidget *parent = nullptr);
 
-    bool Default() const { return m_default; }
-    int ModalResult() const { return m_modalResult; }
-    void Loaded();
+    void Loaded() override;
+    bool Windowed() const override { return true; }
+    TNotifyEvent *Event(QByteArrayView name) override { return name == "OnClick" ? &OnClick : nullptr; }
 
     TNotifyEvent OnClick;
 
@@ -41,23 +40,24 @@ protected:
 private:
     void clicked();
 
-    bool m_default = false;
     int m_modalResult = mrNone;
 };
 
-class TCheckBox : public QCheckBox
+class TCheckBox : public QCheckBox, public Toolkit::Control
 {
     Q_OBJECT
 
 public:
     explicit TCheckBox(QWidget *parent = nullptr);
 
+    bool Windowed() const override { return true; }
+
     bool Checked() const { return checkState() == Qt::Checked; }
     void SetChecked(bool checked) { setChecked(checked); }
     QString Caption() const { return text(); }
 };
 
-class TComboBox : public QComboBox
+class TComboBox : public QComboBox, public Toolkit::Control
 {
     Q_OBJECT
 
@@ -66,12 +66,13 @@ public:
 
     // The chosen item's text; empty while nothing is chosen.
     QString Text() const { return currentIndex() < 0 ? QString() : currentText(); }
-    void Loaded();
+    void Loaded() override;
+    bool Windowed() const override { return true; }
 };
 
 // Opaque by default: it fills its rectangle with its parent's colour, so it
 // covers what was painted under it.
-class TLabel : public QLabel
+class TLabel : public Toolkit::KeepsClicks<QLabel>, public Toolkit::Control
 {
     Q_OBJECT
 
@@ -82,17 +83,17 @@ public:
     // AutoSize fits the width to the text when the label is first shown,
     // with its window: measuring text loads its font, and the labels of
     // windows not shown yet need none at start-up.
-    void Loaded();
+    void Loaded() override;
+    bool Windowed() const override { return false; }
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     bool m_autoSizePending = false;
 };
 
-class TBevel : public QWidget
+class TBevel : public Toolkit::KeepsClicks<QWidget>, public Toolkit::Control
 {
     Q_OBJECT
 
@@ -102,17 +103,17 @@ public:
     explicit TBevel(QWidget *parent = nullptr);
 
     Style BevelStyle() const { return m_style; }
-    void Loaded();
+    void Loaded() override;
+    bool Windowed() const override { return false; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     Style m_style = bsLowered;
 };
 
-class TPanel : public QWidget
+class TPanel : public Toolkit::KeepsClicks<QWidget>, public Toolkit::Control
 {
     Q_OBJECT
 
@@ -120,37 +121,32 @@ public:
     enum Bevel { bvNone, bvLowered, bvRaised };
 
     explicit TPanel(QWidget *parent = nullptr);
-    void Loaded();
+    void Loaded() override;
+    bool Windowed() const override { return true; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     Bevel m_inner = bvNone;
     Bevel m_outer = bvRaised;
 };
 
-class TImage : public QLabel
+class TImage : public Toolkit::KeepsClicks<QLabel>, public Toolkit::Control
 {
     Q_OBJECT
 
 public:
     explicit TImage(QWidget *parent = nullptr);
-    void Loaded();
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
+    void Loaded() override;
+    bool Windowed() const override { return false; }
 };
 
-class TStatusBar : public QStatusBar
+class TStatusBar : public Toolkit::KeepsClicks<QStatusBar>, public Toolkit::Control
 {
     Q_OBJECT
 
 public:
     explicit TStatusBar(QWidget *parent = nullptr);
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool Windowed() const override { return true; }
 };

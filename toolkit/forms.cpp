@@ -2,15 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/forms.h"
 
-#include "toolkit/actions.h"
 #include "toolkit/application.h"
 #include "toolkit/binding.h"
-#include "toolkit/controls.h"
 #include "toolkit/exception.h"
 #include "toolkit/fonts.h"
-#include "toolkit/menus.h"
 #include "toolkit/properties.h"
-#include "toolkit/rtflabel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,6 +14,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 
@@ -52,8 +49,7 @@ void TForm::Loaded()
         throw Exception(QStringLiteral("Окно %1: в описании нет клиентской области").arg(objectName()));
     m_client->installEventFilter(this);
     applyWindowProperties();
-    applyControlProperties();
-    applyStacking();
+    loadControls();
     Toolkit::bindEvents(this);
 }
 
@@ -66,7 +62,6 @@ void TForm::applyWindowProperties()
         throw Exception(QStringLiteral("Окно %1: не задан размер клиентской области").arg(objectName()));
 
     m_position = positionProperty(this);
-    m_hint = stringProperty(this, "Hint");
     m_showHint = boolProperty(this, "ShowHint", false);
 
     const TBorderStyle border = borderStyleProperty(this);
@@ -92,11 +87,15 @@ void TForm::applyWindowProperties()
     else
         resize(clientWidth, clientHeight);
 
-    if (m_showHint && !m_hint.isEmpty())
-        m_client->setToolTip(m_hint);
+    const QString hint = stringProperty(this, "Hint");
+    if (m_showHint && !hint.isEmpty())
+        m_client->setToolTip(hint);
 }
 
-void TForm::applyControlProperties()
+// One loop over the controls: each applies its own part of the definition,
+// and the windowed ones stand above all windowless ones, which keep their
+// creation order.
+void TForm::loadControls()
 {
     using namespace Toolkit;
     const QList<QWidget *> widgets = findChildren<QWidget *>();
@@ -108,34 +107,11 @@ void TForm::applyControlProperties()
         if (m_showHint && !hint.isEmpty())
             w->setToolTip(hint);
 
-        if (auto b = qobject_cast<TButton *>(w))
-            b->Loaded();
-        else if (auto c = qobject_cast<TComboBox *>(w))
-            c->Loaded();
-        else if (auto l = qobject_cast<TLabel *>(w))
-            l->Loaded();
-        else if (auto bv = qobject_cast<TBevel *>(w))
-            bv->Loaded();
-        else if (auto p = qobject_cast<TPanel *>(w))
-            p->Loaded();
-        else if (auto i = qobject_cast<TImage *>(w))
-            i->Loaded();
-        else if (auto r = qobject_cast<TRTFLabel *>(w))
-            r->Loaded();
-    }
-    if (auto menu = findChild<TMainMenu *>(QString(), Qt::FindDirectChildrenOnly))
-        menu->Loaded(this);
-}
-
-// Windowless controls (bevels, labels, rich-text labels, images) keep their
-// creation order; windowed controls stand above all of them.
-void TForm::applyStacking()
-{
-    const QList<QWidget *> widgets = findChildren<QWidget *>();
-    for (QWidget *w : widgets) {
-        if (qobject_cast<TButton *>(w) || qobject_cast<TCheckBox *>(w) || qobject_cast<TComboBox *>(w)
-            || qobject_cast<TStatusBar *>(w) || qobject_cast<TPanel *>(w))
-            w->raise();
+        if (auto control = dynamic_cast<Control *>(w)) {
+            control->Loaded();
+            if (control->Windowed())
+                w->raise();
+        }
     }
 }
 
@@ -169,33 +145,22 @@ void TForm::placeAtFirstShowing()
     if (!area.isValid())
         return;
     // Centre the whole window, frame included, as far as the frame is known.
-    const QMargins frame = windowFrameMargins();
+    const QMargins frame = Application->FrameMargins();
     const QSize outer = size().grownBy(frame);
     move(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
 }
 
-// The window manager's frame is known only once a window has been shown; the
-// frames of the program's windows are alike, so any shown window tells.
-QMargins TForm::windowFrameMargins()
+void TForm::setVisible(bool visible)
 {
-    static QMargins known;
-    for (TForm *f : Application->Forms()) {
-        if (!f->isVisible())
-            continue;
-        const QRect outer = f->frameGeometry();
-        const QRect inner = f->geometry();
-        if (outer != inner)
-            known = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    }
-    return known;
+    if (visible)
+        placeAtFirstShowing();
+    QMainWindow::setVisible(visible);
 }
 
 void TForm::Show()
 {
     // A window that is being mapped comes to the front by itself.
     const bool wasVisible = isVisible();
-    placeAtFirstShowing();
     show();
     if (wasVisible)
         raise();
@@ -204,7 +169,7 @@ void TForm::Show()
 
 void TForm::Hide()
 {
-    windowFrameMargins();
+    Application->NoteFrameMargins();
     hide();
 }
 
@@ -246,9 +211,9 @@ void TForm::SetModalResult(int result)
 void TForm::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        const QList<TButton *> buttons = findChildren<TButton *>();
-        for (TButton *b : buttons) {
-            if (b->Default() && b->isVisible() && b->isEnabled()) {
+        const QList<QPushButton *> buttons = findChildren<QPushButton *>();
+        for (QPushButton *b : buttons) {
+            if (b->isDefault() && b->isVisible() && b->isEnabled()) {
                 b->click();
                 event->accept();
                 return;
@@ -270,7 +235,7 @@ void TForm::keyPressEvent(QKeyEvent *event)
 
 void TForm::closeEvent(QCloseEvent *event)
 {
-    windowFrameMargins();
+    Application->NoteFrameMargins();
     if (m_modalLoop && m_modalResult == mrNone)
         m_modalResult = mrCancel;
     TCloseAction action = caHide;

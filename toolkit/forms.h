@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "toolkit/control.h"
 #include "toolkit/types.h"
 
 #include <QMainWindow>
@@ -13,7 +14,7 @@ class QEventLoop;
 // controls live in the central widget, which is the client area; the
 // window's own properties (client size, border, position, font, hint and
 // events) are dynamic properties of the form object, applied by Loaded().
-class TForm : public QMainWindow
+class TForm : public QMainWindow, public Toolkit::Window
 {
     Q_OBJECT
 
@@ -23,16 +24,13 @@ public:
 
     void Show();
     void Hide();
-    bool Visible() const { return isVisible(); }
+    // A window places itself when it is first shown, however it is shown.
+    void setVisible(bool visible) override;
     void Close();
     int ShowModal();
 
     int ModalResult() const { return m_modalResult; }
-    void SetModalResult(int result);
-
-    TPosition Position() const { return m_position; }
-    QString Hint() const { return m_hint; }
-    bool ShowHint() const { return m_showHint; }
+    void SetModalResult(int result) override;
 
     TNotifyEvent OnClick;
     TKeyPressEvent OnKeyPress;
@@ -50,16 +48,13 @@ protected:
 
 private:
     void applyWindowProperties();
-    void applyControlProperties();
-    void applyStacking();
+    void loadControls();
     void placeAtFirstShowing();
-    static QMargins windowFrameMargins();
 
     QPointer<QWidget> m_client;
     QEventLoop *m_modalLoop = nullptr;
     int m_modalResult = mrNone;
     TPosition m_position = poDesigned;
-    QString m_hint;
     bool m_showHint = false;
     bool m_placed = false;
     bool m_pressedOnClient = false;

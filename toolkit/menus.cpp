@@ -4,7 +4,6 @@
 
 #include "toolkit/actions.h"
 #include "toolkit/exception.h"
-#include "toolkit/forms.h"
 
 TMainMenu::TMainMenu(QWidget *parent)
     : QMenuBar(parent)
@@ -12,8 +11,9 @@ TMainMenu::TMainMenu(QWidget *parent)
     setNativeMenuBar(false);
 }
 
-void TMainMenu::Loaded(TForm *form)
+void TMainMenu::Loaded()
 {
+    const QWidget *form = window();
     const QList<TMenuItem *> top = findChildren<TMenuItem *>(QString(), Qt::FindDirectChildrenOnly);
     for (TMenuItem *menu : top) {
         menu->setTitle(menu->Caption());

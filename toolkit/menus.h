@@ -2,20 +2,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "toolkit/control.h"
+
 #include <QMenu>
 #include <QMenuBar>
 
-class TForm;
-
 // The menu bar. Its items are TMenuItem children, top-level ones holding
-// the items of their drop-down menu; Loaded() builds the real menus.
-class TMainMenu : public QMenuBar
+// the items of their drop-down menu; Loaded() builds the real menus, with
+// the actions of its window.
+class TMainMenu : public QMenuBar, public Toolkit::Control
 {
     Q_OBJECT
 
 public:
     explicit TMainMenu(QWidget *parent = nullptr);
-    void Loaded(TForm *form);
+    void Loaded() override;
+    bool Windowed() const override { return true; }
 };
 
 // A menu item: Caption (a "-" caption is a separator line) or Action, the

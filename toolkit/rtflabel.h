@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "toolkit/control.h"
 #include "toolkit/types.h"
 
 #include <QByteArray>
@@ -15,7 +16,7 @@ class QTextDocument;
 // parent's colour, one pixel in from its left and top edges, wrapped at its
 // width and clipped to its rectangle. The definition names the document by
 // its resource path in the dynamic property RichText.
-class TRTFLabel : public QWidget
+class TRTFLabel : public QWidget, public Toolkit::Control
 {
     Q_OBJECT
 
@@ -28,9 +29,10 @@ public:
     // shown or painted, or its document is asked for. So a window that is
     // not shown yet costs no reading, and a broken lesson still fails its load.
     void SetRichText(const QByteArray &rtf);
-    QByteArray RichText() const { return m_rtf; }
     const QTextDocument *document() const { return ensureDocument(); }
-    void Loaded();
+    void Loaded() override;
+    bool Windowed() const override { return false; }
+    TNotifyEvent *Event(QByteArrayView name) override { return name == "OnClick" ? &OnClick : nullptr; }
 
     TNotifyEvent OnClick;
 
