@@ -12,7 +12,8 @@
 
 namespace {
 
-// Windowless, like a label: no focus, only its text and its hint.
+// Windowless, like a label: no focus, only its text and its hint, and, when
+// a click on it does something, the press that stands for that click.
 class RTFLabelAccessible : public QAccessibleWidget
 {
 public:
@@ -21,13 +22,32 @@ public:
     {
     }
 
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (label()->OnClick)
+            names << pressAction();
+        return names;
+    }
+
+    void doAction(const QString &name) override
+    {
+        if (name != pressAction() || !label()->OnClick)
+            return QAccessibleWidget::doAction(name);
+        // After the answer to the reader: the click may open a window.
+        QMetaObject::invokeMethod(label(), &TRTFLabel::Click, Qt::QueuedConnection);
+    }
+
     QString text(QAccessible::Text t) const override
     {
         if (t != QAccessible::Name || !widget()->accessibleName().isEmpty())
             return QAccessibleWidget::text(t);
-        const QTextDocument *document = static_cast<const TRTFLabel *>(widget())->document();
+        const QTextDocument *document = label()->document();
         return document ? Toolkit::spokenText(*document) : QString();
     }
+
+private:
+    TRTFLabel *label() const { return static_cast<TRTFLabel *>(widget()); }
 };
 
 // Every window teaches through its lesson text, so it is read as a dialog

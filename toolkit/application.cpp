@@ -5,6 +5,7 @@
 #include "toolkit/accessibility.h"
 #include "toolkit/exception.h"
 #include "toolkit/fonts.h"
+#include "toolkit/platform.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -22,10 +23,23 @@
 
 namespace {
 
-// The program takes no command line: Qt sees only a program name.
+// The program takes no command line: Qt sees only a program name, and the
+// platform the program asks for.
 int g_argc = 1;
 char g_programName[] = "bukvograd";
-char *g_argv[] = {g_programName, nullptr};
+char g_platformOption[] = "-platform";
+QByteArray g_platform;
+char *g_argv[] = {g_programName, nullptr, nullptr, nullptr};
+
+void choosePlatform()
+{
+    g_platform = Toolkit::preferredPlatform(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"));
+    if (g_platform.isEmpty())
+        return;
+    g_argv[1] = g_platformOption;
+    g_argv[2] = g_platform.data();
+    g_argc = 3;
+}
 
 // An icon whose pictures are read only when it is first drawn or asked
 // about: reading an image file makes Qt probe, and load, one image-format
@@ -169,6 +183,7 @@ void TApplication::Initialize()
 {
     if (m_app)
         return;
+    choosePlatform();
     m_app = new QApplication(g_argc, g_argv);
     // Windows end the program only through a terminate request.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -5,9 +5,11 @@
 #include "toolkit/exception.h"
 #include "toolkit/properties.h"
 
+#include <QAbstractItemView>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -92,6 +94,15 @@ TComboBox::TComboBox(QWidget *parent)
 {
     setEditable(false);
     setInsertPolicy(QComboBox::NoInsert);
+    // Assistive technology chooses an item by selecting it in the list while
+    // the list is closed (AT-SPI's toggle of a list item); the mouse and the
+    // keys choose in the open list or on the closed box itself.
+    connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection &selected) {
+                if (view()->isVisible() || selected.indexes().isEmpty())
+                    return;
+                setCurrentIndex(selected.indexes().first().row());
+            });
 }
 
 void TComboBox::Loaded()
