@@ -5,6 +5,7 @@
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/Unit4.h"
+#include "forms/Unit9.h"
 #include "toolkit/actions.h"
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
@@ -108,9 +109,23 @@ void tst_Intro::startupShowsTheIntroAlone()
         QCOMPARE(Application->MainForm(), Form1);
         QCOMPARE(visibleForms(), QStringList{"Form1"});
         QVERIFY(centredOn(Form1, screenCentre()));
-        QVERIFY(!QApplication::windowIcon().isNull());
+        // The intro and the quizzes carry the icon, and through them the
+        // taskbar; the dialogs a blank one, so that no window manager puts
+        // the owner's or its own in its place.
+        QVERIFY(QApplication::windowIcon().isNull());
+        const QIcon icon = Application->Icon;
+        for (TForm *f : Application->Forms()) {
+            const bool dialog = f == AboutBox || f == Form9;
+            QVERIFY(!f->windowIcon().isNull());
+            QCOMPARE(f->windowIcon().cacheKey() == icon.cacheKey(), !dialog);
+            const QImage picture = f->windowIcon().pixmap(QSize(32, 32)).toImage();
+            bool blank = true;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    blank = blank && qAlpha(picture.pixel(x, y)) == 0;
+            QCOMPARE(blank, dialog);
+        }
         // The designed 32-pixel icon, and its 64-pixel drawing for a screen of twice the density.
-        const QIcon icon = QApplication::windowIcon();
         QCOMPARE(icon.availableSizes(), (QList<QSize>{QSize(32, 32), QSize(64, 64)}));
         QCOMPARE(icon.pixmap(QSize(32, 32), 1.0).size(), QSize(32, 32));
         QCOMPARE(icon.pixmap(QSize(32, 32), 2.0).size(), QSize(64, 64));

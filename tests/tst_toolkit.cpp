@@ -8,6 +8,7 @@
 #include "toolkit/fonts.h"
 #include "toolkit/platform.h"
 #include "toolkit/rtflabel.h"
+#include "toolkit/windowsystem.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -48,6 +49,8 @@ private slots:
     void buttonName();
     void framesEvenAtAnyScale_data();
     void framesEvenAtAnyScale();
+    void centredFramePosition_data();
+    void centredFramePosition();
 };
 
 void tst_Toolkit::initTestCase()
@@ -437,6 +440,37 @@ void tst_Toolkit::framesEvenAtAnyScale()
     QCOMPARE(run({0, h / 2}, {1, 0}, topLeft), thick);
     QCOMPARE(run({w / 2, h - 1}, {0, -1}, bottomRight), thick);
     QCOMPARE(run({w - 1, h / 2}, {-1, 0}, bottomRight), thick);
+}
+
+void tst_Toolkit::centredFramePosition_data()
+{
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("workArea");
+    QTest::addColumn<QPoint>("topLeft");
+
+    const QRect screen(0, 0, 1280, 1024);
+    const QRect belowPanel(0, 30, 1280, 994);
+    // The intro's frame under openbox: 492 x 372 and 1, 1, 20, 1 around it.
+    QTest::newRow("fits, odd height") << QSize(494, 393) << screen << screen << QPoint(393, 315);
+    QTest::newRow("over another window") << QSize(148, 234) << QRect(393, 315, 494, 393) << screen << QPoint(566, 394);
+    QTest::newRow("off the screen's origin") << QSize(300, 200) << QRect(1280, 0, 1024, 768) << screen
+                                             << QPoint(1642, 284);
+    // At three device pixels to one the quizzes outgrow a 1280 x 1024 screen.
+    QTest::newRow("too wide") << QSize(1478, 900) << screen << screen << QPoint(0, 62);
+    QTest::newRow("too tall, below a panel") << QSize(494, 1137) << screen << belowPanel << QPoint(393, 30);
+    QTest::newRow("too large both ways") << QSize(1478, 1137) << screen << belowPanel << QPoint(0, 30);
+}
+
+// The whole frame centred in the area; what does not fit the work area keeps
+// its top left (title bar, close button, menu) on it.
+void tst_Toolkit::centredFramePosition()
+{
+    QFETCH(QSize, outer);
+    QFETCH(QRect, area);
+    QFETCH(QRect, workArea);
+    QFETCH(QPoint, topLeft);
+    QCOMPARE(Toolkit::centredFramePosition(outer, area, workArea), topLeft);
 }
 
 int main(int argc, char **argv)

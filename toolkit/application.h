@@ -4,8 +4,8 @@
 
 #include "toolkit/forms.h"
 
+#include <QIcon>
 #include <QList>
-#include <QMargins>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -61,13 +61,11 @@ public:
     TForm *MainForm() const { return m_mainForm; }
     const QList<TForm *> &Forms() const { return m_forms; }
 
-    // The window manager's frame around a window, known once one of the
-    // program's windows has been shown (their frames are alike). A window
-    // about to hide or close notes it, so that it stays known after.
-    void NoteFrameMargins();
-    QMargins FrameMargins();
-
     QString Title;
+    // Shown by the windows that carry an icon (not the dialogs) and through
+    // them by the taskbar; Qt's application-wide icon stays unset, or every
+    // dialog and message box would show it in its title bar.
+    QIcon Icon;
 
 private:
     void adopt(TForm *form);
@@ -77,7 +75,6 @@ private:
     QApplication *m_app = nullptr;
     QList<TForm *> m_forms;
     TForm *m_mainForm = nullptr;
-    QMargins m_frameMargins;
     TProgramIdentity m_identity;
     bool m_terminated = false;
 };

@@ -7,6 +7,7 @@
 #include "toolkit/exception.h"
 #include "toolkit/fonts.h"
 #include "toolkit/properties.h"
+#include "toolkit/windowsystem.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -75,6 +76,10 @@ void TForm::applyWindowProperties()
     if (border == bsSizeable && icons.contains(QLatin1String("biMaximize")))
         flags |= Qt::WindowMaximizeButtonHint;
     setWindowFlags(flags);
+    // A dialog border shows no icon in its title bar; the other windows show
+    // the application's, and through them the taskbar.
+    m_dialogBorder = border == bsDialog;
+    setWindowIcon(m_dialogBorder ? Toolkit::blankIcon() : Application->Icon);
 
     setFont(fontProperty(this, font()));
     applyFontColor(this);
@@ -135,30 +140,62 @@ void TForm::placeAtFirstShowing()
         break;
     case poMainFormCenter:
         if (TForm *main = Application->MainForm(); main && main != this)
-            area = main->frameGeometry();
+            area = main->lastFrame();
         else if (screen)
             area = screen->geometry();
         break;
     case poDesigned:
         return;
     }
-    if (!area.isValid())
-        return;
-    // Centre the whole window, frame included, as far as the frame is known.
-    const QMargins frame = Application->FrameMargins();
-    const QSize outer = size().grownBy(frame);
-    move(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
+    if (area.isValid())
+        Toolkit::placeCentred(this, area);
 }
 
+// However the window is shown, the window manager learns what it must know
+// before it maps the window; whenever it hides, its place is kept.
 void TForm::setVisible(bool visible)
 {
-    if (visible)
+    if (visible && !isVisible()) {
+        renewLostWindow();
         placeAtFirstShowing();
+        if (m_dialogBorder) {
+            winId();
+            Toolkit::withoutWindowMenuButton(this);
+        }
+    } else if (!visible) {
+        rememberFrame();
+    }
     QMainWindow::setVisible(visible);
+}
+
+// The whole window, frame included, where it is or where it was last seen.
+QRect TForm::lastFrame() const
+{
+    if (isVisible() && windowHandle())
+        return windowHandle()->frameGeometry();
+    return m_lastFrame.isValid() ? m_lastFrame : frameGeometry();
+}
+
+void TForm::rememberFrame()
+{
+    if (!isVisible() || !windowHandle())
+        return;
+    m_lastFrame = windowHandle()->frameGeometry();
+    Toolkit::learnFrame(this);
+}
+
+// A window whose X window another program destroyed takes a new one.
+void TForm::renewLostWindow()
+{
+    if (Toolkit::nativeWindowLost(this))
+        destroy();
 }
 
 void TForm::Show()
 {
+    // After a terminate request no window comes up any more.
+    if (Application->Terminated())
+        return;
     // A window that is being mapped comes to the front by itself.
     const bool wasVisible = isVisible();
     show();
@@ -169,7 +206,6 @@ void TForm::Show()
 
 void TForm::Hide()
 {
-    Application->NoteFrameMargins();
     hide();
 }
 
@@ -181,8 +217,9 @@ void TForm::Close()
 int TForm::ShowModal()
 {
     m_modalResult = mrNone;
+    if (Application->Terminated())
+        return m_modalResult;
     setWindowModality(Qt::ApplicationModal);
-    placeAtFirstShowing();
     if (QWidget *owner = QApplication::activeWindow(); owner && owner != this) {
         winId();
         if (windowHandle() && owner->windowHandle())
@@ -220,6 +257,14 @@ void TForm::keyPressEvent(QKeyEvent *event)
             }
         }
     }
+    // Without a window manager a window has no title bar: a modal window
+    // that has no button to leave it by closes on Escape instead.
+    if (event->key() == Qt::Key_Escape && m_modalLoop && findChildren<QPushButton *>().isEmpty()
+        && !Toolkit::windowManagerRuns()) {
+        event->accept();
+        Close();
+        return;
+    }
     QWidget *focus = focusWidget();
     const bool formHasKey = !focus || focus == this || focus == m_client;
     if (formHasKey && OnKeyPress) {
@@ -235,7 +280,6 @@ void TForm::keyPressEvent(QKeyEvent *event)
 
 void TForm::closeEvent(QCloseEvent *event)
 {
-    Application->NoteFrameMargins();
     if (m_modalLoop && m_modalResult == mrNone)
         m_modalResult = mrCancel;
     TCloseAction action = caHide;

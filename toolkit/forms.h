@@ -50,13 +50,18 @@ private:
     void applyWindowProperties();
     void loadControls();
     void placeAtFirstShowing();
+    QRect lastFrame() const;
+    void rememberFrame();
+    void renewLostWindow();
 
     QPointer<QWidget> m_client;
     QEventLoop *m_modalLoop = nullptr;
+    QRect m_lastFrame;
     int m_modalResult = mrNone;
     TPosition m_position = poDesigned;
     bool m_showHint = false;
     bool m_placed = false;
+    bool m_dialogBorder = false;
     bool m_pressedOnClient = false;
 };
 

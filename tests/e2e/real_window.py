@@ -6,7 +6,7 @@ input from xdotool; the window manager's close command by wmctrl.
 
     real_window.py --program PATH --forms DIR [--wm WM] SCENARIO
 
-WM is one of the window managers below (openbox unless given).
+WM is one of the window managers below (openbox unless given), or none.
 
 SCENARIO is one of:
   whole_lesson  the About box from the menu, the four quiz windows passed by
@@ -15,6 +15,15 @@ SCENARIO is one of:
   close_quiz    a rejected answer on Form2; the window manager's close on
                 Form2 while the message is up does nothing; after the message,
                 the same close ends the program with 0.
+  windows       the whole lesson, each window's frame measured as it first
+                shows: centred to a pixel without moving after, the icon
+                only on the intro and the quizzes.
+  too_large     at a scale of 3, the windows that outgrow the screen keep
+                their top left on the work area; the About box is centred.
+  table_escape  Escape on the code table closes it only without a window
+                manager.
+  destroyed     another X client destroys the intro, a quiz or the About
+                box: each is closed by the lesson's rules.
 
 CTest runs it under dbus-run-session, so that the program finds a session bus
 as on a desktop. Window places come from the window definitions (the .ui
@@ -32,6 +41,8 @@ import sys
 import tempfile
 import time
 import xml.etree.ElementTree as ET
+
+import xlib
 
 SKIPPED = 77
 # Seconds for any one window to come or go: only a guard against a hang, so
@@ -64,6 +75,8 @@ WINDOW_MANAGERS = {
     # holds, not a composited copy of it.
     "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
     "mutter": ["mutter", "--x11", "--replace", "--sm-disable"],
+    # A kiosk session: windows without title bars.
+    "none": None,
 }
 
 
@@ -108,10 +121,15 @@ class Session:
         self.processes = []
         self.app = None
         self.log_path = os.path.join(workdir, "program.log")
+        self.x = None
+        # Called with the title, the window, and its frame when first seen
+        # and once settled, the first time each title shows.
+        self.on_first_sight = None
+        self._seen = set()
 
-    def open(self):
+    def open(self, screen="1280x1024"):
         read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{screen}x24",
                                  "-nolisten", "tcp"], pass_fds=[write_end],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.processes.append(xvfb)
@@ -122,6 +140,9 @@ class Session:
         self.env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "WAYLAND"))}
         self.env.update(DISPLAY=f":{display}", QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
                         HOME=self.workdir, XDG_CONFIG_HOME=os.path.join(self.workdir, "config"))
+        self.x = xlib.Display(self.env["DISPLAY"])
+        if WINDOW_MANAGERS[self.wm] is None:
+            return
         wm = subprocess.Popen(WINDOW_MANAGERS[self.wm], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.processes.append(wm)
 
@@ -167,26 +188,36 @@ class Session:
             raise Failure(f"xdotool {' '.join(map(str, args))}: {result.stderr.strip()}")
         return result.stdout
 
-    def start(self):
+    def start(self, **env):
+        """The program, with env added to the session's environment."""
+        if self.app is not None:
+            self.log.close()
+        self._seen = set()
         self.log = open(self.log_path, "w")
-        self.app = subprocess.Popen([self.program], env=self.env, stdout=self.log, stderr=subprocess.STDOUT,
-                                    cwd=self.workdir)
+        self.app = subprocess.Popen([self.program], env={**self.env, **env}, stdout=self.log,
+                                    stderr=subprocess.STDOUT, cwd=self.workdir)
+
+    def search(self, *args):
+        """The windows xdotool finds. A window that goes while xdotool looks
+        at it ends xdotool with an X error: it then looks again."""
+        deadline = time.monotonic() + WAIT
+        while True:
+            result = self._quiet(["xdotool", "search", "--onlyvisible", *args])
+            if "X Error" not in result.stderr:
+                return [int(w) for w in result.stdout.split()]
+            if time.monotonic() > deadline:
+                raise Failure(f"xdotool search {' '.join(args)}: {result.stderr.strip()}")
 
     def visible(self, title):
-        result = self._quiet(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"])
-        return [int(w) for w in result.stdout.split()]
+        return self.search("--name", f"^{title}$")
 
     def wait_window(self, title):
         """The window with this title, once it is mapped and the window
         manager has placed it."""
-        try:
-            result = self._quiet(["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{title}$"])
-        except subprocess.TimeoutExpired:
-            raise Failure(f"no window \"{title}\" within {WAIT:.0f} s") from None
-        windows = [int(w) for w in result.stdout.split()]
-        if not windows:
-            raise Failure(f"no window \"{title}\"")
+        windows = []
+        self._until(lambda: windows.extend(self.visible(title)) or windows, f"a window \"{title}\"")
         window = windows[-1]
+        first = self.x.frame(window)
         # Placing can move a window just after it is mapped: wait until it stays.
         last = [None]
 
@@ -197,20 +228,22 @@ class Session:
             return same
 
         self._until(settled, f"\"{title}\" to settle")
+        if self.on_first_sight and title not in self._seen:
+            self._seen.add(title)
+            self.on_first_sight(title, window, first, self.x.frame(window))
         return window
 
     def popups(self):
         """The open popups (a menu, a list's items): windows of the program
         that have no caption of their own."""
-        result = self._quiet(["xdotool", "search", "--onlyvisible", "--class", f"^{PROGRAM}$"])
-        return [int(w) for w in result.stdout.split()
-                if self._quiet(["xdotool", "getwindowname", w]).stdout.strip() == PROGRAM]
+        return [w for w in self.search("--class", f"^{PROGRAM}$")
+                if self._quiet(["xdotool", "getwindowname", str(w)]).stdout.strip() == PROGRAM]
 
     def shown(self):
         """The captions of the program's windows that are showing, sorted."""
-        result = self._quiet(["xdotool", "search", "--onlyvisible", "--class", f"^{PROGRAM}$"])
-        names = (self._quiet(["xdotool", "getwindowname", w]).stdout.strip() for w in result.stdout.split())
-        return sorted(name for name in names if name != PROGRAM)
+        names = (self._quiet(["xdotool", "getwindowname", str(w)]).stdout.strip()
+                 for w in self.search("--class", f"^{PROGRAM}$"))
+        return sorted(name for name in names if name and name != PROGRAM)
 
     def expect_shown(self, *titles):
         now = self.shown()
@@ -224,6 +257,13 @@ class Session:
 
     def wait_popup_gone(self, popup):
         self._until(lambda: popup not in self.popups(), "the popup to close")
+
+    def wait_active(self, window):
+        """Until the window manager has given the window the focus back, as a
+        pupil sees it before clicking on it again."""
+        if WINDOW_MANAGERS[self.wm] is not None:
+            self._until(lambda: self._quiet(["xdotool", "getactivewindow"]).stdout.strip() == str(window),
+                        "the window to be active")
 
     def wait_gone(self, window, title):
         self._until(lambda: window not in self.visible(title), f"\"{title}\" to close")
@@ -243,7 +283,8 @@ class Session:
         self.click(popup, x, y)
 
     def key(self, window, key):
-        self.xdotool("windowactivate", "--sync", window)
+        # Without a window manager nothing activates windows: the focus is set as it would set it.
+        self.xdotool("windowfocus" if self.wm == "none" else "windowactivate", "--sync", window)
         self.xdotool("key", key)
 
     def close_by_wm(self, window):
@@ -271,6 +312,8 @@ class Session:
             return log.read().strip()
 
     def close(self):
+        if self.x is not None:
+            self.x.close()
         for process in [self.app, *reversed(self.processes)]:
             if process is not None and process.poll() is None:
                 process.kill()
@@ -402,7 +445,223 @@ def close_quiz(session, forms):
     session.expect_exit_0()
 
 
-SCENARIOS = {"whole_lesson": whole_lesson, "close_quiz": close_quiz}
+# Where each window's whole frame is centred, and whether it carries the
+# application icon: the intro and the quizzes do (and through them the
+# taskbar); the About box, the code table and the message boxes do not.
+PLACES = {
+    INTRO: ("screen", True),
+    **{title: ("screen", True) for _, title in QUIZZES},
+    COMPARISON[1]: ("screen", True),
+    ABOUT: ("screen", False),
+    MESSAGE: ("screen", False),
+    TABLE: (INTRO, False),  # over the intro's last place, the intro hidden by then
+}
+
+
+def icon_images(data):
+    """The images of a _NET_WM_ICON: each one's size, and whether any of
+    its pixels shows (ARGB with an alpha above 0)."""
+    images = []
+    while len(data) >= 2:
+        w, h = data[0], data[1]
+        pixels = data[2:2 + w * h]
+        images.append(((w, h), any(p >> 24 for p in pixels)))
+        data = data[2 + w * h:]
+    return images
+
+
+def windows(session, forms):
+    """The whole lesson, each window measured the first time it shows: its
+    frame as the window manager reports it is centred to within a pixel and
+    did not move once shown; its icon is there or not as PLACES says."""
+    screen = (0, 0, *session.x.size(session.x.root))
+    frames = {}
+    failures = []
+
+    def check(title, window, first, settled):
+        frames[title] = settled
+        over, icon = PLACES[title]
+        ax, ay, aw, ah = screen if over == "screen" else frames[over]
+        x, y, w, h = settled
+        dx, dy = x + w / 2 - (ax + aw / 2), y + h / 2 - (ay + ah / 2)
+        step(f"{title}: frame {settled}, centre {dx:+.1f}, {dy:+.1f} px from the {over}'s")
+        if first != settled:
+            failures.append(f"\"{title}\" showed at {first}, then moved to {settled}")
+        if abs(dx) > 1 or abs(dy) > 1:
+            failures.append(f"\"{title}\" is {dx:+.1f}, {dy:+.1f} px off the centre of the {over}")
+        # A window without an icon of its own would get its owner's, or the
+        # window manager's default: a window that shows none has a blank one.
+        images = icon_images(session.x.cardinals(window, "_NET_WM_ICON"))
+        if icon and not any(size == (32, 32) and opaque for size, opaque in images):
+            failures.append(f"\"{title}\" lacks the 32-pixel application icon")
+        if not icon and (not images or any(opaque for _, opaque in images)):
+            failures.append(f"\"{title}\" shows an icon: {[size for size, opaque in images if opaque]}")
+        # A window without the icon has no taskbar entry of its own.
+        if not icon and not session.x.window_ids(window, "WM_TRANSIENT_FOR"):
+            failures.append(f"\"{title}\" is not transient for another window")
+
+    session.on_first_sight = check
+    whole_lesson(session, forms)
+    if failures:
+        raise Failure("; ".join(failures))
+
+
+def work_area(session):
+    area = session.x.cardinals(session.x.root, "_NET_WORKAREA")[:4]
+    return tuple(area) if area else (0, 0, *session.x.size(session.x.root))
+
+
+def too_large(session, forms):
+    """At three device pixels to a designed one the intro and the quizzes are
+    larger than the 1280 x 1024 screen: each frame's top left (title bar,
+    close button, menu) is on the work area. The About box still fits, and is
+    centred."""
+    scale = 3
+    session.start(QT_SCALE_FACTOR=str(scale))
+    intro_definition = Definition(os.path.join(forms, "Unit1.ui"))
+    wx, wy, ww, wh = work_area(session)
+
+    def top_left_on_work_area(title, window):
+        x, y, w, h = session.x.frame(window)
+        step(f"{title}: frame {(x, y, w, h)} on the work area {(wx, wy, ww, wh)}")
+        if w <= ww and h <= wh:
+            raise Failure(f"\"{title}\" fits the screen at scale {scale}: the case tests nothing")
+        if not (wx <= x < wx + ww and wy <= y < wy + wh):
+            raise Failure(f"the top left of \"{title}\" is off the work area")
+
+    intro = session.wait_window(INTRO)
+    top_left_on_work_area(INTRO, intro)
+    menu_bar = session.size(intro)[1] - intro_definition.client_height * scale
+    session.click(intro, 20 * scale, menu_bar // 2)
+    menu = session.wait_popup()
+    session.pick(menu, 40 * scale, 10 * scale)
+    session.wait_popup_gone(menu)
+    about = session.wait_window(ABOUT)
+    x, y, w, h = session.x.frame(about)
+    dx, dy = x + w / 2 - session.x.size(session.x.root)[0] / 2, y + h / 2 - session.x.size(session.x.root)[1] / 2
+    step(f"{ABOUT}: frame {(x, y, w, h)}, centre {dx:+.1f}, {dy:+.1f} px from the screen's")
+    if abs(dx) > scale or abs(dy) > scale:
+        raise Failure(f"\"{ABOUT}\" fits the screen but is not centred")
+    session.key(about, "Return")
+    session.wait_gone(about, ABOUT)
+    session.wait_active(intro)
+
+    x, y = intro_definition.centre("RTFLabel1")
+    session.click(intro, x * scale, y * scale + menu_bar)
+    unit, title = QUIZZES[0]
+    quiz = session.wait_window(title)
+    top_left_on_work_area(title, quiz)
+    if WINDOW_MANAGERS[session.wm] is None:
+        return
+    session.close_by_wm(quiz)
+    session.expect_exit_0()
+
+
+def to_comparison(session, forms):
+    """From the start to the comparison quiz, by clicks; its window, definition and client top."""
+    session.start()
+    intro_definition = Definition(os.path.join(forms, "Unit1.ui"))
+    intro = session.wait_window(INTRO)
+    x, y = intro_definition.centre("RTFLabel1")
+    session.click(intro, x, y + client_offset(session, intro, intro_definition))
+    titles = [title for _, title in QUIZZES] + [COMPARISON[1]]
+    for (unit, title), next_title in zip(QUIZZES, titles[1:]):
+        pass_check_boxes(session, forms, unit, title, next_title)
+    unit, title = COMPARISON
+    definition = Definition(os.path.join(forms, unit))
+    window = session.wait_window(title)
+    return window, definition, client_offset(session, window, definition)
+
+
+def table_escape(session, forms):
+    """Escape on the code table: under a window manager it does nothing (the
+    table's way out is its title bar); with none, the table has no title bar,
+    and Escape closes it."""
+    closes = WINDOW_MANAGERS[session.wm] is None
+    window, definition, top = to_comparison(session, forms)
+    title = COMPARISON[1]
+    x, y = definition.centre("Button2")
+    session.click(window, x, y + top)
+    table = session.wait_window(TABLE)
+    step(f"Escape on the code table: {'closes it' if closes else 'nothing'}")
+    session.key(table, "Escape")
+    if closes:
+        session.wait_gone(table, TABLE)
+        session.expect_shown(title)
+        lists = sorted((n for n in definition.places if n.startswith("ComboBox")), key=lambda n: int(n[8:]))
+        for name in lists:
+            choose(session, window, definition, top, name)
+        x, y = definition.centre("Button1")
+        session.click(window, x, y + top)
+        dismiss_message(session, title)
+        dismiss_message(session, title)
+    else:
+        # The box shows the table is still up once the program has had the key.
+        session.key(table, "Return")
+        session.expect_shown(title, TABLE)
+        session.close_by_wm(table)
+        session.wait_gone(table, TABLE)
+        session.expect_shown(title)
+        session.close_by_wm(window)
+    session.expect_exit_0()
+
+
+def destroyed(session, forms):
+    """Another X client destroys one of the program's windows: that is the
+    window being closed, with the lesson's rules for it."""
+    intro_definition = Definition(os.path.join(forms, "Unit1.ui"))
+
+    def intro():
+        return session.wait_window(INTRO)
+
+    def first_quiz():
+        window = intro()
+        x, y = intro_definition.centre("RTFLabel1")
+        session.click(window, x, y + client_offset(session, window, intro_definition))
+        return session.wait_window(QUIZZES[0][1])
+
+    def about_box():
+        window = intro()
+        session.click(window, 20, client_offset(session, window, intro_definition) // 2)
+        menu = session.wait_popup()
+        session.pick(menu, 40, 10)
+        session.wait_popup_gone(menu)
+        return session.wait_window(ABOUT)
+
+    def ends():
+        session.expect_exit_0()
+
+    def about_opens_again():
+        session.wait_gone(about, ABOUT)
+        session.expect_shown(INTRO)
+        session.wait_active(intro())
+        again = about_box()
+        session.key(again, "Return")
+        session.wait_gone(again, ABOUT)
+        session.close_by_wm(intro())
+        session.expect_exit_0()
+
+    cases = [
+        ("the intro", intro, ends),
+        ("the first quiz, before its answers", first_quiz, ends),
+        ("the About box", about_box, about_opens_again),
+    ]
+    for name, reach, then in cases:
+        step(f"{name}, destroyed by another client")
+        session.start()
+        about = window = reach()
+        session.x.destroy(window)
+        then()
+
+
+SCENARIOS = {
+    "whole_lesson": whole_lesson,
+    "close_quiz": close_quiz,
+    "windows": windows,
+    "too_large": too_large,
+    "table_escape": table_escape,
+    "destroyed": destroyed,
+}
 
 
 def main():
@@ -413,7 +672,7 @@ def main():
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     args = parser.parse_args()
 
-    tools = ("Xvfb", WINDOW_MANAGERS[args.wm][0], "xdotool", "wmctrl")
+    tools = ["Xvfb", "xdotool", "wmctrl"] + (WINDOW_MANAGERS[args.wm] or [])[:1]
     missing = [tool for tool in tools if not shutil.which(tool)]
     if missing:
         print(f"skipped: {', '.join(missing)} not installed (scripts/test installs them)")
