@@ -16,7 +16,8 @@ message (retry, acceptance, goodbye) is spoken once. The program must end
 with exit code 0 after the goodbye. Orca needs no working speech server: it
 writes what it would say to the debug file all the same.
 
-Exits 77 (skipped) when Orca, openbox or xdotool is missing, never otherwise."""
+Exits 77 (skipped) when Orca, openbox, wmctrl, xdotool, Xvfb, pgrep or
+pyatspi is missing, never otherwise."""
 
 import importlib.util
 import json
@@ -108,7 +109,7 @@ class Session:
                         XDG_CONFIG_HOME=os.path.join(self.workdir, "config"),
                         XDG_DATA_HOME=os.path.join(self.workdir, "data"),
                         XDG_CACHE_HOME=os.path.join(self.workdir, "cache"))
-        wm = self.spawn(["openbox"], output=True)
+        wm = self.spawn(["openbox"])
 
         def wm_ready():
             if wm.poll() is not None:
