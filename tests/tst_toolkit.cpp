@@ -332,6 +332,13 @@ void tst_Toolkit::listChosenByAssistiveSelection()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QItemSelectionModel *selection = list->view()->selectionModel();
 
+    // Opened and closed again, nothing chosen.
+    list->showPopup();
+    QTRY_VERIFY(list->view()->isVisible());
+    list->hidePopup();
+    QTRY_VERIFY(!list->view()->isVisible());
+    QCOMPARE(list->currentIndex(), -1);
+
     // Closed: selecting an item, as AT-SPI's toggle of it does, chooses it.
     selection->select(list->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
     QCOMPARE(list->Text(), QStringLiteral("ЛОЖЬ"));
