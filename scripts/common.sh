@@ -19,7 +19,7 @@ TEST_PACKAGES=(
     desktop-file-utils appstream reuse lintian dpkg-dev
     xvfb xauth dbus at-spi2-core python3-pyatspi xdotool orca
     weston xwayland qt6-wayland
-    openbox xfwm4 mutter wmctrl x11-utils
+    openbox xfwm4 mutter wmctrl x11-utils x11-xserver-utils
 )
 
 missing_packages() {

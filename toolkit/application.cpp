@@ -207,6 +207,8 @@ protected:
     // to the middle of the screen before it is seen.
     void showEvent(QShowEvent *event) override
     {
+        // Qt sizes the box to its text here, wrapping a long one at a width
+        // that fits the screen.
         QMessageBox::showEvent(event);
         Toolkit::withoutWindowMenuButton(this);
         if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -238,14 +240,18 @@ std::unique_ptr<QMessageBox> createMessageBox(QMessageBox::Icon icon, const QStr
     // Qt's box is an alert already: a screen reader speaks its name and then
     // the text of its label. A description would be spoken after them again.
     box->setAccessibleName(Application->Title);
-    // Wide enough for its caption beside the title-bar buttons: a short
-    // message would otherwise cut the application title.
-    if (auto label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+    // Wide enough for its caption beside the title-bar buttons (a short
+    // message would otherwise cut the application title). The width is the
+    // buttons' row's: a minimum on the text would stop Qt wrapping it.
+    if (auto buttons = box->findChild<QWidget *>(QStringLiteral("qt_msgbox_buttonbox"))) {
         // The window manager's caption font may be half as wide again as ours.
         const int caption = QFontMetrics(QApplication::font()).horizontalAdvance(box->windowTitle()) * 3 / 2;
         constexpr int titleBarButtons = 120;
-        label->setMinimumWidth(caption + titleBarButtons);
+        buttons->setMinimumWidth(caption + titleBarButtons);
     }
+    // A title bar with the close button alone, as a message box has.
+    box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                        | Qt::WindowCloseButtonHint);
     QPushButton *ok = box->addButton(QMessageBox::Ok);
     ok->setIcon(QIcon());
     box->setDefaultButton(ok);

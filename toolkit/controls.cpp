@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyledItemDelegate>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <utility>
@@ -88,6 +90,25 @@ TCheckBox::TCheckBox(QWidget *parent)
     setTristate(false);
 }
 
+namespace {
+
+// Rows of a drop-down list at the list's item height.
+class ItemHeightDelegate : public QStyledItemDelegate
+{
+public:
+    ItemHeightDelegate(int height, QObject *parent) : QStyledItemDelegate(parent), m_height(height) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), m_height};
+    }
+
+private:
+    int m_height;
+};
+
+} // namespace
+
 TComboBox::TComboBox(QWidget *parent)
     : QComboBox(parent)
 {
@@ -102,11 +123,23 @@ TComboBox::TComboBox(QWidget *parent)
                     return;
                 setCurrentIndex(selected.indexes().first().row());
             });
+    // Focus by click and Tab; the wheel gives none.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void TComboBox::Loaded()
 {
     setCurrentIndex(Toolkit::intProperty(this, "ItemIndex", -1));
+    if (const int height = Toolkit::intProperty(this, "ItemHeight", 0); height > 0)
+        setItemDelegate(new ItemHeightDelegate(height, this));
+}
+
+void TComboBox::wheelEvent(QWheelEvent *event)
+{
+    if (hasFocus())
+        QComboBox::wheelEvent(event);
+    else
+        event->ignore();
 }
 
 TLabel::TLabel(QWidget *parent)
