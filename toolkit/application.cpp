@@ -28,6 +28,7 @@
 #include <QStyleOptionMenuItem>
 
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <utility>
@@ -37,10 +38,9 @@ namespace {
 // The program takes no command line: Qt sees only a program name, and the
 // platform the program asks for.
 int g_argc = 1;
-char g_programName[] = "bukvograd";
 char g_platformOption[] = "-platform";
 QByteArray g_platform;
-char *g_argv[] = {g_programName, nullptr, nullptr, nullptr};
+char *g_argv[] = {nullptr, nullptr, nullptr, nullptr};
 
 void choosePlatform()
 {
@@ -54,11 +54,18 @@ void choosePlatform()
 
 // An icon whose pictures are read only when it is first drawn or asked
 // about, so that what never draws it (the offscreen platform, a style's
-// standard icons that are hardly ever shown) never reads an image.
+// standard icons that are hardly ever shown) never reads an image. One that
+// is known to have pictures says so without reading them: a window asks
+// whether its icon is null when the icon is set, long before it is drawn.
+enum class Pictures { Unknown, Present };
+
 class DeferredIconEngine : public QIconEngine
 {
 public:
-    explicit DeferredIconEngine(std::function<QIcon()> make) : m_make(std::move(make)) {}
+    DeferredIconEngine(std::function<QIcon()> make, Pictures pictures)
+        : m_make(std::move(make)), m_pictures(pictures)
+    {
+    }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -80,7 +87,7 @@ public:
     {
         return icon().availableSizes(mode, state);
     }
-    bool isNull() override { return icon().isNull(); }
+    bool isNull() override { return m_make && m_pictures == Pictures::Present ? false : icon().isNull(); }
     QString key() const override { return QStringLiteral("DeferredIconEngine"); }
     QIconEngine *clone() const override { return new DeferredIconEngine(*this); }
 
@@ -93,6 +100,7 @@ private:
     }
 
     std::function<QIcon()> m_make;
+    Pictures m_pictures;
     QIcon m_icon;
 };
 
@@ -110,19 +118,21 @@ struct HeldMessage {
 };
 QMutex g_heldMutex;
 QList<HeldMessage> g_held;
+QByteArray g_noDisplayLine; // written before Qt starts, read by the handler
 
 void holdOrFail(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg) {
-        std::fputs("Буквоград: не найден дисплей, окна урока показать негде (no display found)\n", stderr);
+        std::fputs(g_noDisplayLine.constData(), stderr);
         std::_Exit(1);
     }
     const QMutexLocker lock(&g_heldMutex);
     g_held.append({type, context.file, context.line, context.function, context.category, text});
 }
 
-QApplication *openDisplay()
+QApplication *openDisplay(const QByteArray &program)
 {
+    g_noDisplayLine = program + ": не найден дисплей, окна урока показать негде (no display found)\n";
     const QtMessageHandler previous = qInstallMessageHandler(holdOrFail);
     auto app = new QApplication(g_argc, g_argv);
     qInstallMessageHandler(previous);
@@ -137,9 +147,9 @@ QApplication *openDisplay()
     return app;
 }
 
-QIcon deferredIcon(std::function<QIcon()> make)
+QIcon deferredIcon(std::function<QIcon()> make, Pictures pictures = Pictures::Unknown)
 {
-    return QIcon(new DeferredIconEngine(std::move(make)));
+    return QIcon(new DeferredIconEngine(std::move(make), pictures));
 }
 
 // Fusion as the program draws it: a message box's one button stands in the
@@ -278,9 +288,12 @@ void TApplication::Initialize()
     // the session bus, and a session bus that does not answer would hold the
     // first window back for as long as it does not answer.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-    Toolkit::forgoSilentSessionBus();
+    // Qt sees only a program name: the process's own, as it was started.
+    g_argv[0] = program_invocation_short_name;
+    const QByteArray program = Title.isEmpty() ? QByteArray(program_invocation_short_name) : Title.toUtf8();
+    Toolkit::forgoSilentSessionBus(program);
     choosePlatform();
-    m_app = openDisplay();
+    m_app = openDisplay(program);
     Toolkit::watchTerminationSignals([this] { Terminate(); });
     // Windows end the program only through a terminate request.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -307,7 +320,8 @@ void TApplication::applyIdentity()
     if (!m_identity.fontName.isEmpty())
         QApplication::setFont(Toolkit::designFont(m_identity.fontName, m_identity.fontHeight));
     if (!m_identity.iconFiles.isEmpty()) {
-        Icon = deferredIcon([files = m_identity.iconFiles] { return Toolkit::readIcon(files); });
+        // The program's icon files are its own resources.
+        Icon = deferredIcon([files = m_identity.iconFiles] { return Toolkit::readIcon(files); }, Pictures::Present);
     }
 }
 
