@@ -38,6 +38,9 @@ constexpr int DefaultHalfPoints = 24;
 constexpr int DefaultTabTwips = 720;
 constexpr int DefaultAnsiCodePage = 1252;
 constexpr double TwipsPerPixel = 15.0; // 1440 twips and 96 px per inch
+// Sizes are in pixels at 96 per inch, and an inch is 72 points, 144 half-points.
+constexpr double PixelsPerInch = 96.0;
+constexpr double HalfPointsPerInch = 144.0;
 
 enum class Kw {
     Ansi, AnsiCpg, B, Blue, Bullet, Cf, ColorTbl, Cpg, Deff, DefLang, DefTab,
@@ -271,7 +274,7 @@ QStringList families(const Font &font, const FamilyResolver &familyOf)
 
 int pixelSize(int halfPoints)
 {
-    return qRound(halfPoints * 96.0 / 144.0);
+    return qRound(halfPoints * PixelsPerInch / HalfPointsPerInch);
 }
 
 class Reader

@@ -153,8 +153,12 @@ bool Sink::classify(char32_t code, char16_t &u)
         }
         u = u' ';
     }
-    if (u == u'\t' && !item())
-        u = u' ';
+    if (u == u'\t') {
+        if (m_tabs < MaxTabs && item())
+            ++m_tabs;
+        else
+            u = u' ';
+    }
 
     const QChar::Category category = QChar::category(code);
     if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining

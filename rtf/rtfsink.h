@@ -38,6 +38,11 @@ public:
     // boundaries tabs become spaces, and a change of script or direction
     // leaves the rest of the document out.
     static constexpr int MaxItems = 2048;
+    // Each tab's width is worked out from the start of its line, again
+    // whenever the line is laid out anew, which is quadratic in the tabs on
+    // a line under tab stops of the paragraph's own; the lessons have three.
+    // Past MaxTabs tabs become spaces.
+    static constexpr int MaxTabs = 256;
     // Shaping a character with a long tail of combining marks is quadratic in
     // their number; Unicode's stream-safe text has at most 30, and so do we.
     static constexpr int MaxMarks = 30;
@@ -84,6 +89,7 @@ private:
     int m_unbroken = 0;           // characters since the last break opportunity
     int m_wraps = 0;
     int m_items = 0;
+    int m_tabs = 0;
     int m_marks = 0;              // combining marks on the last character
     char16_t m_high = 0;          // a high surrogate waiting for its low one
     int m_script = 0;             // of the last letter, a QChar::Script

@@ -4,11 +4,11 @@
 // is on top, until the program ends or the budget of events is spent, with
 // the rules of the lesson checked after every event.
 //
-// CI runs the data table below. With PUPIL_SEEDS set, the binary instead runs
-// that many seeds, each in a process of its own, and prints the figures:
-//   PUPIL_SEEDS=500 PUPIL_EVENTS=2000 [PUPIL_JOBS=n] [PUPIL_FIRST_SEED=1] tst_randompupil
-// One seed (as a failure prints it), with every event traced:
+// CI runs the data table below. One seed (as a failure prints it), with
+// every event traced:
 //   PUPIL_SEED=17 PUPIL_EVENTS=2000 PUPIL_TRACE=1 tst_randompupil randomPupil
+// With PUPIL_RESULT=FILE the pupil also writes what it did there, as JSON;
+// tests/tools/pupil_campaign.py runs many seeds so and adds up the results.
 
 #include "lessonfacts.h"
 #include "lessonrun.h"
@@ -25,13 +25,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStyleOptionButton>
@@ -41,7 +42,6 @@
 #include <QWindow>
 
 #include <cstdio>
-#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -180,16 +180,33 @@ public:
             return fail(u"the program returned without a terminate request"_s);
     }
 
+    // What the pupil did, for the campaign tool.
+    QJsonObject result() const
+    {
+        return {
+            {u"seed"_s, m_seed},
+            {u"events"_s, m_sent},
+            {u"ending"_s, endingName(m_ending, m_endingForm)},
+            {u"reached"_s, sequence.at(m_stage)},
+            {u"about"_s, m_aboutShown},
+            {u"table"_s, m_tableShown},
+            {u"retries"_s, int(m_messages.count(messages().retry))},
+            {u"acceptances"_s, int(m_messages.count(messages().accepted))},
+            {u"failed"_s, m_failed},
+        };
+    }
+
     QString summary() const
     {
+        const QJsonObject r = result();
         return u"pupil seed=%1 events=%2 ending=%3 reached=%4 about=%5 table=%6 retries=%7 acceptances=%8"_s
-            .arg(m_seed)
-            .arg(m_sent)
-            .arg(endingName(m_ending, m_endingForm), sequence.at(m_stage))
-            .arg(m_aboutShown)
-            .arg(m_tableShown)
-            .arg(m_messages.count(messages().retry))
-            .arg(m_messages.count(messages().accepted));
+            .arg(r[u"seed"].toInt())
+            .arg(r[u"events"].toInt())
+            .arg(r[u"ending"].toString(), r[u"reached"].toString())
+            .arg(r[u"about"].toInt())
+            .arg(r[u"table"].toInt())
+            .arg(r[u"retries"].toInt())
+            .arg(r[u"acceptances"].toInt());
     }
 
 protected:
@@ -741,99 +758,6 @@ private:
     bool m_endingSeen = false;
 };
 
-// Runs seeds in processes of their own, a few at a time, and prints what
-// they did together.
-int campaign(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    const int seeds = envInt("PUPIL_SEEDS", 500);
-    const int first = envInt("PUPIL_FIRST_SEED", 1);
-    const int events = envInt("PUPIL_EVENTS", 2000);
-    const int jobs = qMax(1, envInt("PUPIL_JOBS", QThread::idealThreadCount()));
-    std::printf("%d seeds from %d, %d events each, %d at a time\n", seeds, first, events, jobs);
-    std::fflush(stdout);
-
-    QElapsedTimer clock;
-    clock.start();
-    qint64 sent = 0;
-    QMap<QString, int> endings;
-    QMap<QString, int> reached;
-    int aboutRuns = 0, tableRuns = 0, retries = 0, acceptances = 0;
-    QList<int> failedSeeds;
-
-    int next = first;
-    int running = 0;
-    QEventLoop loop;
-    std::function<void()> launch = [&] {
-        while (running < jobs && next < first + seeds) {
-            const int seed = next++;
-            auto process = new QProcess(&app);
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.remove(u"PUPIL_SEEDS"_s);
-            env.remove(u"PUPIL_TRACE"_s);
-            env.insert(u"PUPIL_SEED"_s, QString::number(seed));
-            env.insert(u"PUPIL_EVENTS"_s, QString::number(events));
-            if (!env.contains(u"QT_QPA_PLATFORM"_s))
-                env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-            process->setProcessEnvironment(env);
-            process->setProcessChannelMode(QProcess::MergedChannels);
-            ++running;
-            QObject::connect(process, &QProcess::finished, &app, [&, process, seed](int code, QProcess::ExitStatus status) {
-                const QString out = QString::fromUtf8(process->readAll());
-                process->deleteLater();
-                --running;
-                static const QRegularExpression line(
-                    u"^pupil seed=\\d+ events=(\\d+) ending=(\\S+) reached=(\\S+) about=(\\d+) table=(\\d+) "
-                    "retries=(\\d+) acceptances=(\\d+)$"_s,
-                    QRegularExpression::MultilineOption);
-                const QRegularExpressionMatch m = line.match(out);
-                if (status != QProcess::NormalExit || code != 0 || !m.hasMatch()) {
-                    failedSeeds << seed;
-                    std::printf("--- seed %d failed (exit %d):\n%s\n", seed, code, qPrintable(out));
-                } else {
-                    sent += m.captured(1).toLongLong();
-                    ++endings[m.captured(2)];
-                    ++reached[m.captured(3)];
-                    aboutRuns += m.captured(4).toInt() > 0;
-                    tableRuns += m.captured(5).toInt() > 0;
-                    retries += m.captured(6).toInt();
-                    acceptances += m.captured(7).toInt();
-                }
-                std::fflush(stdout);
-                launch();
-                if (running == 0)
-                    loop.quit();
-            });
-            // A seed that hangs is killed, and counts as failed.
-            QTimer::singleShot(120'000, process, [process] { process->kill(); });
-            process->start(QCoreApplication::applicationFilePath(), {u"randomPupil"_s, u"-silent"_s});
-        }
-    };
-    launch();
-    if (running > 0)
-        loop.exec();
-
-    const double seconds = clock.elapsed() / 1000.0;
-    std::printf("\nevents sent: %lld over %d seeds (%d failed), %.1f s wall time, %.0f events/s\n", sent, seeds,
-                int(failedSeeds.size()), seconds, sent / qMax(seconds, 0.001));
-    std::printf("endings:\n");
-    for (auto it = endings.cbegin(); it != endings.cend(); ++it)
-        std::printf("  %-14s %d\n", qPrintable(it.key()), it.value());
-    std::printf("furthest window reached:\n");
-    for (const QString &form : sequence)
-        std::printf("  %-14s %d\n", qPrintable(form), reached.value(form));
-    std::printf("runs that opened the About box: %d, the code table: %d\n", aboutRuns, tableRuns);
-    std::printf("retry messages: %d, acceptance messages: %d\n", retries, acceptances);
-    if (!failedSeeds.isEmpty()) {
-        QStringList list;
-        for (int s : std::as_const(failedSeeds))
-            list << QString::number(s);
-        std::printf("FAILED seeds: %s\n", qPrintable(list.join(u' ')));
-        return 1;
-    }
-    return 0;
-}
-
 } // namespace
 
 class tst_RandomPupil : public QObject
@@ -878,12 +802,15 @@ void tst_RandomPupil::randomPupil()
     pupil.finish(run);
     std::printf("%s\n", qPrintable(pupil.summary()));
     std::fflush(stdout);
+    if (const QString path = qEnvironmentVariable("PUPIL_RESULT"); !path.isEmpty()) {
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+        file.write(QJsonDocument(pupil.result()).toJson(QJsonDocument::Compact));
+    }
 }
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsSet("PUPIL_SEEDS"))
-        return campaign(argc, argv);
     tst_RandomPupil test;
     return QTest::qExec(&test, argc, argv);
 }

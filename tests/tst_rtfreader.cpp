@@ -761,7 +761,9 @@ void tst_RtfReader::bounds_data()
                                           << u"W"_qs + zwsp << 2 * run << 0;
     QTest::newRow("combining marks") << "a" + QByteArray("\\u769?").repeated(Sink::MaxMarks + 10) + "b"
                                      << u"\u0301b"_qs << Sink::MaxMarks << 1;
-    QTest::newRow("tabs") << QByteArray("\\tab ").repeated(Sink::MaxItems + 10) << u"\t "_qs << Sink::MaxItems << 10;
+    QTest::newRow("tabs") << QByteArray("\\tab ").repeated(Sink::MaxTabs + 10) << u"\t "_qs << Sink::MaxTabs << 10;
+    QTest::newRow("tabs under tab stops") << "\\fi-200 " + QByteArray("a\t").repeated(Sink::MaxTabs + 10) << u"\t "_qs
+                                          << Sink::MaxTabs << 10;
     QTest::newRow("words") << QByteArray("a ").repeated(Sink::MaxWraps + 100) << u"a "_qs << Sink::MaxWraps + 1
                            << Sink::MaxWraps;
     QTest::newRow("scripts alternating") << QByteArray("a\\'e1").repeated(Sink::MaxItems)

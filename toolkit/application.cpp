@@ -5,19 +5,28 @@
 #include "toolkit/accessibility.h"
 #include "toolkit/exception.h"
 #include "toolkit/fonts.h"
+#include "toolkit/sessionbus.h"
+#include "toolkit/unixsignals.h"
 #include "toolkit/windowsystem.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMutex>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 
@@ -72,6 +81,47 @@ private:
     QIcon m_icon;
 };
 
+// What Qt says while it opens the display is held back: when no display can
+// be opened, Qt ends the process with a fatal message (an abort and a core
+// dump); the program says so in one line instead and ends with 1. When the
+// display opens, what was held is passed on as it would have been.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray file;
+    int line;
+    QByteArray function;
+    QByteArray category;
+    QString text;
+};
+QMutex g_heldMutex;
+QList<HeldMessage> g_held;
+
+void holdOrFail(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtFatalMsg) {
+        std::fputs("Буквоград: не найден дисплей, окна урока показать негде (no display found)\n", stderr);
+        std::_Exit(1);
+    }
+    const QMutexLocker lock(&g_heldMutex);
+    g_held.append({type, context.file, context.line, context.function, context.category, text});
+}
+
+QApplication *openDisplay()
+{
+    const QtMessageHandler previous = qInstallMessageHandler(holdOrFail);
+    auto app = new QApplication(g_argc, g_argv);
+    qInstallMessageHandler(previous);
+    const QMutexLocker lock(&g_heldMutex);
+    for (const HeldMessage &m : std::as_const(g_held)) {
+        const QMessageLogContext context(m.file.isNull() ? nullptr : m.file.constData(), m.line,
+                                         m.function.isNull() ? nullptr : m.function.constData(),
+                                         m.category.isNull() ? nullptr : m.category.constData());
+        previous(m.type, context, m.text);
+    }
+    g_held.clear();
+    return app;
+}
+
 QIcon deferredIcon(std::function<QIcon()> make)
 {
     return QIcon(new DeferredIconEngine(std::move(make)));
@@ -91,6 +141,32 @@ public:
         if (hint == SH_MessageBox_CenterButtons)
             return 1;
         return QProxyStyle::styleHint(hint, option, widget, result);
+    }
+
+    // With no font file at all, Qt draws text as empty boxes and gives such a
+    // font a negative size, which Fusion hands on when it draws a menu item or
+    // a list's row. Such an item is drawn without its text by Fusion, and its
+    // text where Fusion puts it: past the frame, the check column and the margin.
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        const auto item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+        if (element != CE_MenuItem || !item || item->text.isEmpty() || QFontInfo(item->font).pointSizeF() > 0) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QStyleOptionMenuItem bare(*item);
+        bare.text.clear();
+        QProxyStyle::drawControl(element, &bare, painter, widget);
+        const int checkColumn = qobject_cast<const QComboBox *>(widget) ? 0 : qMax(item->maxIconWidth, 20);
+        const int indent = 2 + checkColumn + 3;
+        const QRect textRect = visualRect(item->direction, item->rect, item->rect.adjusted(indent, 0, -indent, 0));
+        painter->save();
+        painter->setFont(item->font);
+        drawItemText(painter, textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic | Qt::TextSingleLine,
+                     item->palette, item->state & State_Enabled, item->text.section(u'\t', 0, 0),
+                     item->state & State_Selected ? QPalette::HighlightedText : QPalette::Text);
+        painter->restore();
     }
 
     QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override
@@ -125,6 +201,9 @@ protected:
 
 void runBox(QMessageBox::Icon icon, const QString &text)
 {
+    // After a terminate request no window comes up any more.
+    if (Application->Terminated())
+        return;
     const std::unique_ptr<QMessageBox> box = Toolkit::createMessageBox(icon, text);
     box->exec();
 }
@@ -175,7 +254,13 @@ void TApplication::Initialize()
 {
     if (m_app)
         return;
-    m_app = new QApplication(g_argc, g_argv);
+    // Menus live in their windows. A platform menu bar would be asked for on
+    // the session bus, and a session bus that does not answer would hold the
+    // first window back for as long as it does not answer.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    Toolkit::forgoSilentSessionBus();
+    m_app = openDisplay();
+    Toolkit::watchTerminationSignals([this] { Terminate(); });
     // Windows end the program only through a terminate request.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new ApplicationStyle);

@@ -193,6 +193,9 @@ void TForm::renewLostWindow()
 
 void TForm::Show()
 {
+    // After a terminate request no window comes up any more.
+    if (Application->Terminated())
+        return;
     // A window that is being mapped comes to the front by itself.
     const bool wasVisible = isVisible();
     show();
@@ -214,6 +217,8 @@ void TForm::Close()
 int TForm::ShowModal()
 {
     m_modalResult = mrNone;
+    if (Application->Terminated())
+        return m_modalResult;
     setWindowModality(Qt::ApplicationModal);
     if (QWidget *owner = QApplication::activeWindow(); owner && owner != this) {
         winId();
