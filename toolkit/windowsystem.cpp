@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLayout>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
@@ -93,9 +94,9 @@ bool wmSupports(xcb_connection_t *c, xcb_atom_t hint)
 }
 
 // Frames in device-independent pixels, by the kind of window (its flags).
-QHash<int, QMargins> &learnedFrames()
+QHash<QPair<int, bool>, QMargins> &learnedFrames()
 {
-    static QHash<int, QMargins> frames;
+    static QHash<QPair<int, bool>, QMargins> frames;
     return frames;
 }
 
@@ -106,9 +107,11 @@ QSet<uint32_t> &askedFrames()
     return asked;
 }
 
-int kindOf(const QWidget *window)
+// The frame follows from the window's flags and whether it can be resized
+// (openbox, for one, gives a resizable window a handle along its bottom).
+QPair<int, bool> kindOf(const QWidget *window)
 {
-    return int(window->windowFlags());
+    return {int(window->windowFlags()), window->minimumSize() == window->maximumSize()};
 }
 
 QMargins toDeviceIndependent(const QList<uint32_t> &extents, const QWidget *window)
@@ -210,6 +213,9 @@ bool askForFrame(QWidget *window)
     const Atoms &a = atoms(c);
     if (!windowManagerRuns() || !wmSupports(c, a.requestFrameExtents))
         return false;
+    // The answer depends on the size hints: the layout sets them first.
+    if (QLayout *layout = window->layout())
+        layout->activate();
     const xcb_window_t id = xcb_window_t(window->winId());
     askedFrames().insert(id);
     xcb_client_message_event_t request = {};
