@@ -23,7 +23,8 @@ int main(int argc, char **argv)
     label.move(16, 24);
 
     Bench::FirstPaint probe([&window] { return &window; }, mode);
-    app.installEventFilter(&probe);
+    if (mode != Bench::Mode::Show)
+        app.installEventFilter(&probe);
     window.show();
     return app.exec();
 }

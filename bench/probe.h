@@ -53,14 +53,17 @@ inline long long statusKb(const char *field)
 
 // paint: report the first paint and end at once. frame: report it and the
 // end of that first frame, then end. rest: as frame, then let the program
-// settle, report its memory and end.
-enum class Mode { Paint, Frame, Rest };
+// settle, report its memory and end. show: no watch at all, for a program
+// timed from outside.
+enum class Mode { Paint, Frame, Rest, Show };
 
 inline Mode modeOf(int argc, char **argv)
 {
     const char *mode = argc > 1 ? argv[1] : "";
     if (std::strcmp(mode, "rest") == 0)
         return Mode::Rest;
+    if (std::strcmp(mode, "show") == 0)
+        return Mode::Show;
     return std::strcmp(mode, "frame") == 0 ? Mode::Frame : Mode::Paint;
 }
 

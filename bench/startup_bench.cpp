@@ -1,8 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The benchmark's driver: spawns the program's start-up entry and the bare Qt
-// window alternately, runs the hand-over walk and the reader benchmark, and
-// prints one table of medians with their min and max, beside the goals.
+// The benchmark's driver: times the installed program's start-up against the
+// bare Qt window's from outside both (through the observers), alternately;
+// counts their instructions; runs the hand-over walk and the reader
+// benchmark; and prints one table of medians with their min and max, beside
+// the goals.
 // Plain POSIX, so that nothing of Qt runs in the process that keeps time.
 
 #include <algorithm>
@@ -42,6 +44,7 @@ struct Options {
     int runs = 25;
     std::string binDir;
     std::string workDir;
+    std::string program; // the program as installed
     bool instructions = true;
 };
 
@@ -211,13 +214,47 @@ std::string format(double v, Unit unit)
     return buf;
 }
 
-constexpr size_t LabelWidth = 50;
-constexpr size_t NumberWidth = 11;
 
-void heading(const std::string &text)
-{
-    std::printf("\n%s\n", text.c_str());
-}
+// A goal: the bound that a figure's median is held to. Each is written once,
+// here, and its text beside the figure is made from it.
+struct Goal {
+    double limit;
+    Unit unit;
+    bool strict = false; // "<" rather than "≤"
+
+    bool holds(double v) const { return strict ? v < limit : v <= limit; }
+    std::string text() const { return (strict ? "< " : "≤ ") + format(limit, unit); }
+};
+
+namespace Goals {
+// The intro on screen and drawn, from outside the installed program.
+constexpr Goal FirstFrame{1.15, Unit::Ratio};
+constexpr Goal Instructions{1.2, Unit::Ratio};
+constexpr Goal PeakRss{1.2, Unit::Ratio};
+// One frame at 60 Hz.
+constexpr Goal HandOver{16e6, Unit::Ms, true};
+constexpr Goal Reader{0.5, Unit::Ratio};
+} // namespace Goals
+
+struct Row {
+    std::string label;
+    Stats stats;
+    Unit unit;
+    std::optional<Goal> goal;
+};
+
+struct Section {
+    std::string heading;
+    std::vector<Row> rows;
+
+    void add(const std::string &label, const Stats &s, Unit unit, std::optional<Goal> goal = std::nullopt)
+    {
+        rows.push_back({label, s, unit, goal});
+    }
+};
+
+constexpr size_t LabelWidth = 54;
+constexpr size_t NumberWidth = 11;
 
 std::string rightAlign(const std::string &s)
 {
@@ -227,93 +264,102 @@ std::string rightAlign(const std::string &s)
     return chars >= NumberWidth ? s : std::string(NumberWidth - chars, ' ') + s;
 }
 
-// goal: the text beside the figure; holds: whether it is met, if it is a goal.
-void row(const std::string &label, const Stats &s, Unit unit, const std::string &goal = {},
-         std::optional<bool> holds = std::nullopt)
+void print(const Section &section)
 {
-    std::string line = pad("  " + label, LabelWidth) + rightAlign(format(s.median, unit));
-    if (s.n > 1)
-        line += rightAlign(format(s.min, unit)) + rightAlign(format(s.max, unit));
-    else
-        line += rightAlign("") + rightAlign("");
-    if (!goal.empty())
-        line += "   " + pad(goal, 16);
-    if (holds)
-        line += *holds ? " holds" : " MISSED";
-    std::printf("%s\n", line.c_str());
+    std::printf("\n%s\n%s%s%s%s   goal\n", section.heading.c_str(), pad("", LabelWidth).c_str(),
+                rightAlign("median").c_str(), rightAlign("min").c_str(), rightAlign("max").c_str());
+    for (const Row &r : section.rows) {
+        const Stats &s = r.stats;
+        std::string line = pad("  " + r.label, LabelWidth) + rightAlign(format(s.median, r.unit));
+        line += s.n > 1 ? rightAlign(format(s.min, r.unit)) + rightAlign(format(s.max, r.unit))
+                        : rightAlign("") + rightAlign("");
+        if (r.goal)
+            line += "   " + pad(r.goal->text(), 10) + (r.goal->holds(s.median) ? " holds" : " MISSED");
+        std::printf("%s\n", line.c_str());
+    }
+    std::fflush(stdout);
 }
 
-void columns()
+Stats once(double v)
 {
-    std::printf("%s%s%s%s   %s\n", pad("", LabelWidth).c_str(), rightAlign("median").c_str(),
-                rightAlign("min").c_str(), rightAlign("max").c_str(), "goal");
+    return Stats{v, v, v, 1};
 }
 
-struct StartupFigures {
-    std::vector<double> bareNs, programNs, bareRssKb, programRssKb;
+// The named values of each run of the two programs.
+struct Runs {
+    std::map<std::string, std::vector<double>> bare, program;
 };
 
-// Both entries, alternately, each run a fresh process; two warm-up runs of
-// each first, so that the first measured run does not pay for a cold disk cache.
-StartupFigures measureStartup(const std::string &platform)
+// The bare window and the program, each a fresh process per run, alternately
+// and in both orders; a warm-up run of each first, so that the first
+// measured run does not pay for a cold disk cache.
+Runs alternate(const std::vector<std::string> &bare, const std::vector<std::string> &program,
+               const std::string &platform, const std::vector<std::string> &names, const std::string &log)
 {
-    StartupFigures f;
-    const std::string bare = bin("bench_bare_window");
-    const std::string program = bin("bench_startup_entry");
-    auto once = [&](const std::string &exe, std::vector<double> &ns, std::vector<double> &rss, bool keep) {
-        const Child c = spawn({exe, "paint"}, platform, "startup-" + platform);
-        const auto paint = c.value("paint_ns");
-        if (!c.ok || !paint)
-            failed(exe + " (" + platform + ")");
-        if (keep) {
-            ns.push_back(double(*paint - c.startNs));
-            rss.push_back(double(c.maxRssKb));
+    Runs runs;
+    auto one = [&](const std::vector<std::string> &command, std::map<std::string, std::vector<double>> &into,
+                   bool keep) {
+        const Child c = spawn(command, platform, log + "-" + platform);
+        if (!c.ok)
+            failed(command.back() + " (" + platform + ")");
+        for (const std::string &name : names) {
+            const auto v = c.value(name);
+            if (!v)
+                failed(command.back() + " (" + platform + "), which reported no " + name);
+            if (keep)
+                into[name].push_back(double(*v));
         }
     };
-    for (int i = 0; i < g_options.runs + 2; ++i) {
-        const bool keep = i >= 2;
+    for (int i = 0; i <= g_options.runs; ++i) {
+        const bool keep = i > 0;
         if (i % 2 == 0) {
-            once(bare, f.bareNs, f.bareRssKb, keep);
-            once(program, f.programNs, f.programRssKb, keep);
+            one(bare, runs.bare, keep);
+            one(program, runs.program, keep);
         } else {
-            once(program, f.programNs, f.programRssKb, keep);
-            once(bare, f.bareNs, f.bareRssKb, keep);
+            one(program, runs.program, keep);
+            one(bare, runs.bare, keep);
         }
     }
-    return f;
+    return runs;
 }
 
-struct RestFigures {
-    std::vector<double> bareHwm, programHwm, bareRss, programRss, bareFrameNs, programFrameNs;
-};
-
-RestFigures measureRest(const std::string &platform)
+// Three rows: the bare window, the program, and the ratio of neighbouring runs.
+void compare(Section &section, const std::string &what, const Runs &runs, const std::string &name, Unit unit,
+             std::optional<Goal> goal = std::nullopt)
 {
-    RestFigures f;
-    auto once = [&](const std::string &exe, std::vector<double> &hwm, std::vector<double> &rss,
-                    std::vector<double> &frame) {
-        const Child c = spawn({exe, "rest"}, platform, "rest-" + platform);
-        const auto h = c.value("hwm_kb");
-        const auto r = c.value("rss_kb");
-        const auto end = c.value("frame_ns");
-        if (!c.ok || !h || !r || !end)
-            failed(exe + " rest (" + platform + ")");
-        hwm.push_back(double(*h));
-        rss.push_back(double(*r));
-        frame.push_back(double(*end - c.startNs));
-    };
+    const std::vector<double> &bare = runs.bare.at(name), &program = runs.program.at(name);
+    section.add(what + ", bare", stats(bare), unit);
+    section.add(what + ", Буквоград", stats(program), unit);
+    section.add(what + ", ratio", stats(ratios(program, bare)), Unit::Ratio, goal);
+}
+
+const std::string BareShow = "show"; // the bare window's argument: no watch inside
+
+// Start-up timed from outside, the installed program against the bare window.
+Section measureFromOutside(const std::vector<std::string> &platforms)
+{
+    Section s{"Start-up as the pupil sees it: from the exec, timed from outside the installed program", {}};
     const std::string bare = bin("bench_bare_window");
-    const std::string program = bin("bench_startup_entry");
-    for (int i = 0; i < g_options.runs; ++i) {
-        if (i % 2 == 0) {
-            once(bare, f.bareHwm, f.bareRss, f.bareFrameNs);
-            once(program, f.programHwm, f.programRss, f.programFrameNs);
+    for (const std::string &platform : platforms) {
+        if (platform == "xcb") {
+            const std::string observer = bin("bench_first_frame");
+            if (access(observer.c_str(), X_OK) != 0) {
+                std::fprintf(stderr, "No bench_first_frame (built with libxdamage-dev): xcb not timed.\n");
+                continue;
+            }
+            const Runs r = alternate({observer, bare, BareShow}, {observer, g_options.program}, platform,
+                                     {"mapped_ns", "frame_ns"}, "first-frame");
+            compare(s, "xcb: first frame at the X server", r, "frame_ns", Unit::Ms, Goals::FirstFrame);
+            compare(s, "xcb: window mapped", r, "mapped_ns", Unit::Ms);
         } else {
-            once(program, f.programHwm, f.programRss, f.programFrameNs);
-            once(bare, f.bareHwm, f.bareRss, f.bareFrameNs);
+            const std::string observer = bin("bench_offscreen_frame");
+            const Runs r = alternate({observer, bare, BareShow}, {observer, g_options.program}, platform,
+                                     {"flush_ns", "wait_ns"}, "offscreen-frame");
+            compare(s, platform + ": first frame complete", r, "flush_ns", Unit::Ms, Goals::FirstFrame);
+            compare(s, platform + ": waiting for input", r, "wait_ns", Unit::Ms);
         }
     }
-    return f;
+    return s;
 }
 
 bool haveProgram(const char *name)
@@ -335,23 +381,66 @@ bool haveProgram(const char *name)
     return false;
 }
 
-// Instructions from process start to the first paint (mode "paint") or to
-// the end of the first frame (mode "frame"), under callgrind.
-std::optional<double> instructions(const std::string &exe, const std::string &name, const std::string &platform,
-                                   const std::string &mode)
+std::optional<double> callgrindTotal(const std::string &file)
 {
-    const std::string out = g_options.workDir + "/callgrind." + name + "." + mode + "." + platform + ".out";
-    const Child c = spawn({"valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, exe, mode}, platform,
-                          "callgrind-" + name + "-" + mode + "-" + platform);
-    if (!c.ok)
-        failed("callgrind of " + exe);
-    std::ifstream in(out);
+    std::ifstream in(file);
     std::string line;
     while (std::getline(in, line)) {
         if (line.rfind("totals:", 0) == 0 || line.rfind("summary:", 0) == 0)
             return std::atof(line.c_str() + line.find(':') + 1);
     }
     return std::nullopt;
+}
+
+// Instructions from the exec to the first frame complete (callgrind's dump
+// before the first QBackingStore::flush) and to the first wait for input
+// (the rest, until the observer ends the program with a signal that
+// callgrind reports, not one the program handles).
+struct Instructions {
+    double toFrame = 0, toWait = 0;
+};
+
+Instructions instructions(const std::vector<std::string> &command, const std::string &name)
+{
+    const std::string out = g_options.workDir + "/callgrind." + name + ".out";
+    std::vector<std::string> args{bin("bench_offscreen_frame"), "--wait-only", "--signal", std::to_string(SIGVTALRM),
+                                  "valgrind", "--tool=callgrind", "--vgdb=no", "--dump-before=QBackingStore::flush*",
+                                  "--callgrind-out-file=" + out};
+    args.insert(args.end(), command.begin(), command.end());
+    std::remove((out + ".1").c_str());
+    const Child c = spawn(args, "offscreen", "callgrind-" + name);
+    const auto frame = callgrindTotal(out + ".1"), rest = callgrindTotal(out);
+    if (!c.ok || !frame || !rest)
+        failed("callgrind of " + command.front());
+    return {*frame, *frame + *rest};
+}
+
+Section measureInstructions()
+{
+    Section s{"Instructions from the exec, offscreen (callgrind, once each)", {}};
+    const Instructions bare = instructions({bin("bench_bare_window"), BareShow}, "bare");
+    const Instructions program = instructions({g_options.program}, "bukvograd");
+    s.add("to the first frame complete, bare", once(bare.toFrame), Unit::Millions);
+    s.add("to the first frame complete, Буквоград", once(program.toFrame), Unit::Millions);
+    s.add("to the first frame complete, ratio", once(program.toFrame / bare.toFrame), Unit::Ratio,
+          Goals::Instructions);
+    s.add("to waiting for input, bare", once(bare.toWait), Unit::Millions);
+    s.add("to waiting for input, Буквоград", once(program.toWait), Unit::Millions);
+    s.add("to waiting for input, ratio", once(program.toWait / bare.toWait), Unit::Ratio);
+    return s;
+}
+
+// Memory 300 ms after the first paint, through the start-up entry's watch.
+Section measureMemory(const std::vector<std::string> &platforms)
+{
+    Section s{"Memory at rest, 300 ms after the first paint", {}};
+    for (const std::string &platform : platforms) {
+        const Runs r = alternate({bin("bench_bare_window"), "rest"}, {bin("bench_startup_entry"), "rest"}, platform,
+                                 {"hwm_kb", "rss_kb"}, "rest");
+        compare(s, platform + ": peak RSS", r, "hwm_kb", Unit::MB, Goals::PeakRss);
+        compare(s, platform + ": RSS at rest", r, "rss_kb", Unit::MB);
+    }
+    return s;
 }
 
 std::vector<double> samples(const std::vector<Child> &children, const std::string &name)
@@ -365,10 +454,78 @@ std::vector<double> samples(const std::vector<Child> &children, const std::strin
     return v;
 }
 
+Section measureHandOver(const std::string &platform)
+{
+    const struct {
+        const char *key;
+        const char *label;
+    } steps[] = {
+        {"intro_key_to_form2", "intro, key → naming quiz"},
+        {"form2_next_to_box", "naming quiz, next → message box"},
+        {"box_ok_to_form3", "its OK → values quiz"},
+        {"form3_next_to_box", "values quiz, next → message box"},
+        {"box_ok_to_form4", "its OK → concatenation quiz"},
+        {"form4_next_to_box", "concatenation, next → message box"},
+        {"box_ok_to_form5", "its OK → comparison quiz"},
+        {"codes_to_table", "comparison, codes → code table"},
+        {"form5_next_to_box", "comparison, next → message box"},
+        {"box_ok_to_goodbye_box", "its OK → goodbye box"},
+    };
+    std::vector<Child> walks;
+    for (int i = 0; i < g_options.runs; ++i) {
+        Child c = spawn({bin("bench_handover_entry")}, platform, "handover-" + platform);
+        if (!c.ok || !c.value("done"))
+            failed("the hand-over walk (" + platform + ")");
+        walks.push_back(std::move(c));
+    }
+    Section s{"Hand-over, " + platform + ": click or key to the first paint of what comes next", {}};
+    // The goal is held offscreen, where no X server's own pace is in the figure.
+    const std::optional<Goal> goal = platform == "offscreen" ? std::optional(Goals::HandOver) : std::nullopt;
+    for (const auto &step : steps)
+        s.add(step.label, stats(samples(walks, step.key)), Unit::Ms, goal);
+    return s;
+}
+
+Section measureReader()
+{
+    const Child c = spawn({bin("bench_reader")}, "offscreen", "reader");
+    if (!c.ok)
+        failed("the reader benchmark");
+    const std::vector<Child> one{c};
+    const std::vector<double> rtf = samples(one, "read_rtf"), html = samples(one, "read_html");
+    const std::vector<double> lr = samples(one, "layout_rtf"), lh = samples(one, "layout_html");
+    Section s{"The ten lesson documents, " + std::to_string(rtf.size()) + " times over in one process (offscreen)",
+              {}};
+    s.add("read: rtf::read", stats(rtf), Unit::Ms);
+    s.add("read: QTextDocument::setHtml, same content", stats(html), Unit::Ms);
+    s.add("read: rtf::read ÷ setHtml", stats(ratios(rtf, html)), Unit::Ratio, Goals::Reader);
+    s.add("layout at the labels' widths: ours", stats(lr), Unit::Ms);
+    s.add("layout at the labels' widths: setHtml's", stats(lh), Unit::Ms);
+    s.add("layout: ours ÷ setHtml's", stats(ratios(lr, lh)), Unit::Ratio);
+    // Each lesson as the reader benchmark names it.
+    const std::string each = "layout_rtf:";
+    for (auto it = c.values.lower_bound(each); it != c.values.end() && it->first.rfind(each, 0) == 0;
+         it = c.values.upper_bound(it->first))
+        s.add("  layout " + it->first.substr(each.size()), stats(samples(one, it->first)), Unit::Ms);
+    return s;
+}
+
+double loadAverage()
+{
+    double load = 0;
+    if (FILE *f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1)
+            load = 0;
+        std::fclose(f);
+    }
+    return load;
+}
+
 void usage()
 {
-    std::fprintf(stderr, "usage: startup_bench [--runs N] [--work DIR] [--no-instructions]\n"
-                         "Under xcb too when DISPLAY is set.\n");
+    std::fprintf(stderr, "usage: startup_bench [--runs N] [--work DIR] [--program PATH] [--no-instructions]\n"
+                         "PATH is the program as installed (default: the build tree's); under xcb too when\n"
+                         "DISPLAY names an X server without a window manager.\n");
     std::exit(2);
 }
 
@@ -382,20 +539,22 @@ int main(int argc, char **argv)
             g_options.runs = std::max(1, std::atoi(argv[++i]));
         else if (a == "--work" && i + 1 < argc)
             g_options.workDir = argv[++i];
+        else if (a == "--program" && i + 1 < argc)
+            g_options.program = argv[++i];
         else if (a == "--no-instructions")
             g_options.instructions = false;
         else
             usage();
     }
-    {
-        char self[4096];
-        const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-        if (n <= 0)
-            return 1;
-        self[n] = 0;
-        g_options.binDir = self;
-        g_options.binDir.erase(g_options.binDir.rfind('/'));
-    }
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        return 1;
+    self[n] = 0;
+    g_options.binDir = self;
+    g_options.binDir.erase(g_options.binDir.rfind('/'));
+    if (g_options.program.empty())
+        g_options.program = g_options.binDir + "/../app/bukvograd";
     if (g_options.workDir.empty()) {
         char tmpl[] = "/tmp/bukvograd-bench.XXXXXX";
         if (!mkdtemp(tmpl))
@@ -413,141 +572,26 @@ int main(int argc, char **argv)
 
     std::vector<std::string> platforms{"offscreen"};
     if (const char *display = std::getenv("DISPLAY"); display && *display)
-        platforms.push_back("xcb");
+        platforms.insert(platforms.begin(), "xcb");
 
-    const int runs = g_options.runs;
-    std::printf("Буквоград against a bare Qt window: medians of %d runs each, measured alternately\n", runs);
-    double load = 0;
-    if (FILE *f = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(f, "%lf", &load) != 1)
-            load = 0;
-        std::fclose(f);
-    }
+    std::printf("Буквоград against a bare Qt window: medians of %d runs each, measured alternately\n",
+                g_options.runs);
     std::printf("(platforms: %s%s; %ld cores, load average %.1f at the start)\n", platforms[0].c_str(),
-                platforms.size() > 1 ? ", xcb" : "", sysconf(_SC_NPROCESSORS_ONLN), load);
+                platforms.size() > 1 ? ", offscreen" : "", sysconf(_SC_NPROCESSORS_ONLN), loadAverage());
 
-    heading("Start-up: process start to the first paint of the intro window");
-    columns();
-    for (const std::string &platform : platforms) {
-        const StartupFigures f = measureStartup(platform);
-        row(platform + ": bare Qt window", stats(f.bareNs), Unit::Ms, "≈ 28 ms (Qt 6.4)");
-        row(platform + ": Буквоград", stats(f.programNs), Unit::Ms);
-        const Stats r = stats(ratios(f.programNs, f.bareNs));
-        row(platform + ": Буквоград ÷ bare", r, Unit::Ratio, "≤ 1.15", r.median <= 1.15);
-        row(platform + ": peak RSS to first paint, bare", stats(f.bareRssKb), Unit::MB, "≈ 25 MB (Qt 6.4)");
-        row(platform + ": peak RSS to first paint, Буквоград", stats(f.programRssKb), Unit::MB);
-    }
+    print(measureFromOutside(platforms));
+    if (!g_options.instructions)
+        std::printf("\nInstructions: not measured (--no-instructions)\n");
+    else if (!haveProgram("valgrind"))
+        std::printf("\nInstructions: valgrind is not installed, not measured\n");
+    else
+        print(measureInstructions());
+    print(measureMemory(platforms));
+    for (const std::string &platform : platforms)
+        print(measureHandOver(platform));
+    print(measureReader());
 
-    if (!g_options.instructions) {
-        heading("Instructions: not measured (--no-instructions)");
-    } else if (haveProgram("valgrind")) {
-        heading("Instructions from process start to the first paint, and to that frame complete (callgrind, once each)");
-        columns();
-        for (const std::string &platform : platforms) {
-            for (const std::string mode : {"paint", "frame"}) {
-                const auto bare = instructions(bin("bench_bare_window"), "bare", platform, mode);
-                const auto program = instructions(bin("bench_startup_entry"), "bukvograd", platform, mode);
-                if (!bare || !program)
-                    failed("reading callgrind's totals");
-                const bool paint = mode == "paint";
-                const std::string to = paint ? ": " : ", to frame complete: ";
-                row(platform + to + "bare Qt window", Stats{*bare, *bare, *bare, 1}, Unit::Millions,
-                    paint ? "≈ 50 M (Qt 6.4)" : "");
-                row(platform + to + "Буквоград", Stats{*program, *program, *program, 1}, Unit::Millions);
-                const double r = *program / *bare;
-                if (paint)
-                    row(platform + to + "Буквоград ÷ bare", Stats{r, r, r, 1}, Unit::Ratio, "≤ 1.3", r <= 1.3);
-                else
-                    row(platform + to + "Буквоград ÷ bare", Stats{r, r, r, 1}, Unit::Ratio);
-            }
-        }
-    } else {
-        heading("Instructions: valgrind is not installed, not measured");
-    }
-
-    heading("Memory at rest, 300 ms after the first paint; and when that first frame was complete");
-    columns();
-    for (const std::string &platform : platforms) {
-        const RestFigures f = measureRest(platform);
-        row(platform + ": start to frame complete, bare", stats(f.bareFrameNs), Unit::Ms);
-        row(platform + ": start to frame complete, Буквоград", stats(f.programFrameNs), Unit::Ms);
-        row(platform + ": frame, Буквоград ÷ bare", stats(ratios(f.programFrameNs, f.bareFrameNs)), Unit::Ratio);
-        row(platform + ": peak RSS, bare", stats(f.bareHwm), Unit::MB, "≈ 25 MB (Qt 6.4)");
-        row(platform + ": peak RSS, Буквоград", stats(f.programHwm), Unit::MB);
-        const Stats r = stats(ratios(f.programHwm, f.bareHwm));
-        row(platform + ": peak RSS, Буквоград ÷ bare", r, Unit::Ratio, "≤ 1.2", r.median <= 1.2);
-        row(platform + ": RSS at rest, bare", stats(f.bareRss), Unit::MB);
-        row(platform + ": RSS at rest, Буквоград", stats(f.programRss), Unit::MB);
-    }
-
-    const struct {
-        const char *key;
-        const char *label;
-        bool box; // ends at a message box rather than a window
-    } steps[] = {
-        {"intro_key_to_form2", "intro, key → naming quiz", false},
-        {"form2_next_to_box", "naming quiz, next → message box", true},
-        {"box_ok_to_form3", "its OK → values quiz", false},
-        {"form3_next_to_box", "values quiz, next → message box", true},
-        {"box_ok_to_form4", "its OK → concatenation quiz", false},
-        {"form4_next_to_box", "concatenation, next → message box", true},
-        {"box_ok_to_form5", "its OK → comparison quiz", false},
-        {"codes_to_table", "comparison, codes → code table", false},
-        {"form5_next_to_box", "comparison, next → message box", true},
-        {"box_ok_to_goodbye_box", "its OK → goodbye box", true},
-    };
-    for (const std::string &platform : platforms) {
-        std::vector<Child> walks;
-        for (int i = 0; i < runs; ++i) {
-            Child c = spawn({bin("bench_handover_entry")}, platform, "handover-" + platform);
-            if (!c.ok || !c.value("done"))
-                failed("the hand-over walk (" + platform + ")");
-            walks.push_back(std::move(c));
-        }
-        heading("Hand-over, " + platform + ": click or key to the first paint of what comes next");
-        columns();
-        const bool goal = platform == "offscreen";
-        for (const auto &s : steps) {
-            const Stats st = stats(samples(walks, s.key));
-            if (goal)
-                row(s.label, st, Unit::Ms, "< 16 ms", st.median < 16e6);
-            else
-                row(s.label, st, Unit::Ms);
-        }
-    }
-
-    {
-        const Child c = spawn({bin("bench_reader")}, "offscreen", "reader");
-        if (!c.ok)
-            failed("the reader benchmark");
-        const std::vector<Child> one{c};
-        const std::vector<double> rtf = samples(one, "read_rtf");
-        const std::vector<double> html = samples(one, "read_html");
-        heading("The ten lesson documents, " + std::to_string(rtf.size()) + " times over in one process (offscreen)");
-        columns();
-        row("read: rtf::read", stats(rtf), Unit::Ms);
-        row("read: QTextDocument::setHtml, same content", stats(html), Unit::Ms);
-        const Stats r = stats(ratios(rtf, html));
-        row("read: rtf::read ÷ setHtml", r, Unit::Ratio, "≤ 0.5", r.median <= 0.5);
-        const std::vector<double> lr = samples(one, "layout_rtf");
-        const std::vector<double> lh = samples(one, "layout_html");
-        row("layout at the labels' widths: ours", stats(lr), Unit::Ms);
-        row("layout at the labels' widths: setHtml's", stats(lh), Unit::Ms);
-        row("layout: ours ÷ setHtml's", stats(ratios(lr, lh)), Unit::Ratio);
-        const struct {
-            const char *name;
-            const char *width;
-        } lessons[] = {
-            {"Form1.RTFLabel1", "475"}, {"Form2.RTFLabel1", "464"}, {"Form3.RTFLabel1", "464"},
-            {"Form4.RTFLabel1", "464"}, {"Form5.RTFLabel1", "464"}, {"Form9.RTFLabel1", "144"},
-            {"Form9.RTFLabel2", "16"},  {"Form9.RTFLabel3", "24"},  {"Form9.RTFLabel4", "16"},
-            {"Form9.RTFLabel5", "32"},
-        };
-        for (const auto &l : lessons) {
-            row(std::string("  layout ") + l.name + " at " + l.width,
-                stats(samples(one, std::string("layout_rtf:") + l.name)), Unit::Ms);
-        }
-    }
-    std::printf("\nChildren's messages and callgrind's profiles: %s\n", g_options.workDir.c_str());
+    std::printf("\nLoad average %.1f at the end. Children's messages and callgrind's profiles: %s\n",
+                loadAverage(), g_options.workDir.c_str());
     return 0;
 }

@@ -7,6 +7,7 @@ desktop asks for. Run it after changing the drawing; the PNG
 files are committed so that the build needs no Python."""
 import math
 import os
+import re
 import struct
 import sys
 import zlib
@@ -15,8 +16,12 @@ sys.dont_write_bytecode = True  # leave no cache beside the icon drawing
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "forms", "images"))
 import make_images  # noqa: E402  (the drawing and its pixel routines)
 
-APP_ID = "io.github.bukvograd.Bukvograd"
-SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+# The application id and the icon sizes, as the build names them.
+with open(os.path.join(ROOT, "CMakeLists.txt"), encoding="utf-8") as cmake:
+    _SETTINGS = dict(re.findall(r"^set\((BUKVOGRAD_APP_ID|BUKVOGRAD_ICON_SIZES) ([^)]*)\)", cmake.read(), re.M))
+APP_ID = _SETTINGS["BUKVOGRAD_APP_ID"]
+SIZES = [int(n) for n in _SETTINGS["BUKVOGRAD_ICON_SIZES"].split()]
 GRID = make_images.SIZE
 SUBSAMPLES = 4  # per axis, for the anti-aliased edges of the large sizes
 

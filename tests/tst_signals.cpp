@@ -11,6 +11,7 @@
 #include "forms/Unit9.h"
 #include "toolkit/actions.h"
 #include "toolkit/application.h"
+#include "toolkit/controls.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -25,7 +26,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class State { Intro, Quiz, MessageBox, AboutBox, CodeTable };
+enum class State { Intro, Quiz, MessageBox, LastMessageBox, AboutBox, CodeTable };
 
 // Records every window that comes up once the signal has been sent.
 class ShownAfterSignal : public QObject
@@ -94,6 +95,7 @@ void tst_Signals::signalEndsTheProgram_data()
         {"intro", State::Intro},
         {"quiz", State::Quiz},
         {"acceptance message", State::MessageBox},
+        {"last acceptance message", State::LastMessageBox},
         {"About box", State::AboutBox},
         {"code table", State::CodeTable},
     };
@@ -104,8 +106,8 @@ void tst_Signals::signalEndsTheProgram_data()
 }
 
 // The signal ends the program from any state with exit code 0: every window
-// closes, and none comes up after it, not even the one that the interrupted
-// handler would have shown next.
+// closes, and none comes up after it, not even the window or the goodbye
+// message that the interrupted handler would have shown next.
 void tst_Signals::signalEndsTheProgram()
 {
     QFETCH(int, signo);
@@ -133,6 +135,17 @@ void tst_Signals::signalEndsTheProgram()
                 control<TCheckBox>(Form2, name)->SetChecked(true);
             whenMessageBox(send);
             pressNext(Form2);
+            break;
+        case State::LastMessageBox:
+            Form1->Hide();
+            Form5->Show();
+            QVERIFY(QTest::qWaitForWindowExposed(Form5));
+            for (const LessonFacts::Comparison &c : LessonFacts::lesson().comparisonQuiz.lists) {
+                auto list = control<TComboBox>(Form5, c.list);
+                list->setCurrentIndex(list->findText(c.word));
+            }
+            whenMessageBox(send);
+            pressNext(Form5);
             break;
         case State::AboutBox:
             whenModal([&](QWidget *modal) {

@@ -6,11 +6,14 @@
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
 #include "toolkit/fonts.h"
+#include "toolkit/imagefiles.h"
 #include "toolkit/rtflabel.h"
 #include "toolkit/windowsystem.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QTest>
@@ -43,6 +46,8 @@ private slots:
     void buttonName();
     void framesEvenAtAnyScale_data();
     void framesEvenAtAnyScale();
+    void imageFilesReadAsQtReadsThem_data();
+    void imageFilesReadAsQtReadsThem();
     void centredFramePosition_data();
     void centredFramePosition();
 };
@@ -368,6 +373,87 @@ void tst_Toolkit::framesEvenAtAnyScale()
     QCOMPARE(run({0, h / 2}, {1, 0}, topLeft), thick);
     QCOMPARE(run({w / 2, h - 1}, {0, -1}, bottomRight), thick);
     QCOMPARE(run({w - 1, h / 2}, {-1, 0}, bottomRight), thick);
+}
+
+namespace {
+
+QByteArray written(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format))
+        qFatal("cannot write %s", format);
+    return bytes;
+}
+
+QByteArray resource(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Bands of repeated rows, noise, smooth and curved gradients, for which the
+// PNG writer uses each of its five row filters; alpha varies too.
+QImage bands(QImage::Format format)
+{
+    QImage image(64, 48, format);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int noise = int((unsigned(x) * 2654435761u) >> 24);
+            const int noise2 = int((unsigned(x + 64 * y) * 2654435761u) >> 24);
+            int r = 128, g = 128, b = 128;
+            switch (y / 12) {
+            case 0: r = g = b = noise; break;
+            case 1: r = noise2; g = noise2 ^ 0x55; b = 255 - noise2; break;
+            case 2: r = x * 4; g = y * 5; b = (x + y) * 2; break;
+            default: r = (x * x + y * y) / 20 % 256; g = (x * y) / 8 % 256; break;
+            }
+            image.setPixel(x, y, qRgba(r, g, b, y / 12 == 1 ? noise2 : 255 - x * 2));
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+void tst_Toolkit::imageFilesReadAsQtReadsThem_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("ours"); // read without Qt's plugins, or left to them
+    QTest::addRow("the application icon, 16 colours with a mask")
+        << resource(QStringLiteral(":/images/MAINICON.ico")) << true;
+    QTest::addRow("its 64-pixel drawing, PNG") << resource(QStringLiteral(":/images/MAINICON-64.png")) << true;
+    QTest::addRow("PNG with alpha") << written(bands(QImage::Format_ARGB32), "PNG") << true;
+    QTest::addRow("PNG without alpha") << written(bands(QImage::Format_RGB32), "PNG") << true;
+    QTest::addRow("icon of 32 bits with alpha") << written(bands(QImage::Format_ARGB32), "ICO") << true;
+    QTest::addRow("the About box's picture, bitmap of 16 colours")
+        << resource(QStringLiteral(":/images/ProgramIcon.bmp")) << true;
+    QTest::addRow("bitmap of 24 bits") << written(bands(QImage::Format_RGB32), "BMP") << true;
+    QTest::addRow("bitmap of 256 colours")
+        << written(bands(QImage::Format_RGB32).convertToFormat(QImage::Format_Indexed8), "BMP") << true;
+    QTest::addRow("PNG with a palette, left to Qt")
+        << written(bands(QImage::Format_RGB32).convertToFormat(QImage::Format_Indexed8), "PNG") << false;
+    QByteArray cut = resource(QStringLiteral(":/images/MAINICON.ico"));
+    cut.chop(100);
+    QTest::addRow("icon cut short") << cut << false;
+}
+
+// The icon that a window manager is handed, and the About box's picture, are
+// what Qt's own readers would make of their files, whichever reads them.
+void tst_Toolkit::imageFilesReadAsQtReadsThem()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, ours);
+    QVERIFY(!file.isEmpty());
+    const QList<QImage> images = Toolkit::readImages(file);
+    QCOMPARE(!images.isEmpty(), ours);
+    if (!ours)
+        return;
+    QCOMPARE(images.size(), 1);
+    const QImage expected = QImage::fromData(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(!expected.isNull());
+    QCOMPARE(images.first().convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
 }
 
 void tst_Toolkit::centredFramePosition_data()

@@ -5,6 +5,7 @@
 #include "toolkit/accessibility.h"
 #include "toolkit/exception.h"
 #include "toolkit/fonts.h"
+#include "toolkit/imagefiles.h"
 #include "toolkit/sessionbus.h"
 #include "toolkit/unixsignals.h"
 #include "toolkit/windowsystem.h"
@@ -38,8 +39,8 @@ char g_programName[] = "bukvograd";
 char *g_argv[] = {g_programName, nullptr};
 
 // An icon whose pictures are read only when it is first drawn or asked
-// about: reading an image file makes Qt probe, and load, one image-format
-// plugin after another before its own readers are asked.
+// about, so that what never draws it (the offscreen platform, a style's
+// standard icons that are hardly ever shown) never reads an image.
 class DeferredIconEngine : public QIconEngine
 {
 public:
@@ -286,12 +287,7 @@ void TApplication::applyIdentity()
     if (!m_identity.fontName.isEmpty())
         QApplication::setFont(Toolkit::designFont(m_identity.fontName, m_identity.fontHeight));
     if (!m_identity.iconFiles.isEmpty()) {
-        Icon = deferredIcon([files = m_identity.iconFiles] {
-            QIcon icon;
-            for (const QString &file : files)
-                icon.addFile(file);
-            return icon;
-        });
+        Icon = deferredIcon([files = m_identity.iconFiles] { return Toolkit::readIcon(files); });
     }
 }
 

@@ -13,7 +13,8 @@ namespace Toolkit {
 // itself: its load step, whether it is a window of its own, and the events
 // it has. A window's load is one loop over its controls through this
 // interface, and the binder asks it for events by name, so a new control
-// class is written in one place and nothing else lists the classes.
+// class is written in one place: neither the load nor the binder lists the
+// classes.
 class Control
 {
 public:

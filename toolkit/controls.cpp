@@ -3,11 +3,10 @@
 #include "toolkit/controls.h"
 
 #include "toolkit/exception.h"
+#include "toolkit/imagefiles.h"
 #include "toolkit/properties.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -188,11 +187,7 @@ void TImage::Loaded()
     const QString path = Toolkit::stringProperty(this, "Picture");
     if (path.isEmpty())
         return;
-    // Read as the format its name says: probing the contents would load
-    // every image plugin in turn before the built-in readers are asked.
-    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
-    reader.setAutoDetectImageFormat(false);
-    const QPixmap picture = QPixmap::fromImage(reader.read());
+    const QPixmap picture = QPixmap::fromImage(Toolkit::readImage(path));
     if (picture.isNull())
         throw Exception(QStringLiteral("Не удалось прочитать рисунок %1 (%2)").arg(objectName(), path));
     setPixmap(picture);
