@@ -157,7 +157,7 @@ std::vector<Case> cases()
     return list;
 }
 
-// An ordinary document: the header of the comparison lesson (the most fonts
+// An ordinary document: the header of the joining lesson (the most fonts
 // and colours), then the bodies of the five lessons of the intro and the
 // quizzes over and over, whole, up to 64 KiB.
 QByteArray ordinary()
@@ -175,7 +175,7 @@ QByteArray ordinary()
         const qsizetype close = bytes.lastIndexOf('}');
         if (end <= 0 || close < end)
             continue;
-        if (name.startsWith(u"Form5"))
+        if (name.startsWith(u"Form4"))
             head = bytes.first(end);
         bodies.push_back(bytes.sliced(end, close - end).trimmed() + "\r\n");
     }

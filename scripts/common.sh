@@ -16,7 +16,7 @@ BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins l
 TEST_PACKAGES=(
     desktop-file-utils appstream reuse lintian dpkg-dev
     xvfb xauth dbus at-spi2-core python3-pyatspi xdotool
-    openbox xfwm4 mutter wmctrl x11-utils
+    openbox xfwm4 mutter wmctrl x11-utils x11-xserver-utils
 )
 
 missing_packages() {

@@ -3,7 +3,15 @@
 #include "lessonrun.h"
 #include "testforms.h"
 
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
+#include "forms/Unit4.h"
+#include "forms/Unit5.h"
+#include "forms/Unit6.h"
+#include "forms/Unit9.h"
 #include "toolkit/application.h"
+#include "toolkit/control.h"
 #include "toolkit/controls.h"
 #include "toolkit/fonts.h"
 #include "toolkit/imagefiles.h"
@@ -16,6 +24,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QSet>
 #include <QTest>
 
 class tst_Toolkit : public QObject
@@ -35,6 +44,7 @@ private slots:
     void characterKeys_data();
     void characterKeys();
     void windowedControlsStandAbove();
+    void everyControlClassLoads();
     void controlDefaults();
     void fontsResolve_data();
     void fontsResolve();
@@ -195,6 +205,32 @@ void tst_Toolkit::windowedControlsStandAbove()
     QVERIFY(order.indexOf(form.Label1) < order.indexOf(form.Button1));
     QCOMPARE(form.centralWidget()->childAt(20, 20), form.Button1);
     QCOMPARE(form.centralWidget()->childAt(8, 40), form.Label1);
+}
+
+// A control class that does not state its load step through
+// Toolkit::Control would be left unloaded without a word: every control of
+// the lesson's windows does.
+void tst_Toolkit::everyControlClassLoads()
+{
+    const std::unique_ptr<TForm> windows[] = {
+        std::make_unique<TForm1>(), std::make_unique<TAboutBox>(), std::make_unique<TForm2>(),
+        std::make_unique<TForm3>(), std::make_unique<TForm4>(),    std::make_unique<TForm5>(),
+        std::make_unique<TForm9>(),
+    };
+    // Menu items and action lists are built by the menu and hold no definition of their own.
+    const QByteArrayList holders = {"TMenuItem", "TActionList"};
+    QSet<QByteArray> classes;
+    for (const auto &window : windows) {
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            const QByteArray name = w->metaObject()->className();
+            if (!name.startsWith('T') || holders.contains(name))
+                continue;
+            classes << name;
+            QVERIFY2(dynamic_cast<Toolkit::Control *>(w), name + ' ' + w->objectName().toLatin1());
+        }
+    }
+    // Every kind of control of the definitions was seen.
+    QCOMPARE(classes.size(), 11);
 }
 
 void tst_Toolkit::controlDefaults()

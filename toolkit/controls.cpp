@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyledItemDelegate>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <utility>
@@ -86,16 +88,47 @@ TCheckBox::TCheckBox(QWidget *parent)
     setTristate(false);
 }
 
+namespace {
+
+// Rows of a drop-down list at the list's item height.
+class ItemHeightDelegate : public QStyledItemDelegate
+{
+public:
+    ItemHeightDelegate(int height, QObject *parent) : QStyledItemDelegate(parent), m_height(height) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), m_height};
+    }
+
+private:
+    int m_height;
+};
+
+} // namespace
+
 TComboBox::TComboBox(QWidget *parent)
     : QComboBox(parent)
 {
     setEditable(false);
     setInsertPolicy(QComboBox::NoInsert);
+    // Focus by click and Tab; the wheel gives none.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void TComboBox::Loaded()
 {
     setCurrentIndex(Toolkit::intProperty(this, "ItemIndex", -1));
+    if (const int height = Toolkit::intProperty(this, "ItemHeight", 0); height > 0)
+        setItemDelegate(new ItemHeightDelegate(height, this));
+}
+
+void TComboBox::wheelEvent(QWheelEvent *event)
+{
+    if (hasFocus())
+        QComboBox::wheelEvent(event);
+    else
+        event->ignore();
 }
 
 TLabel::TLabel(QWidget *parent)

@@ -44,7 +44,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void take(const QByteArray &rtf, const QString &where);
+    void take(const QByteArray &rtf, const QString &path);
+    [[noreturn]] void fail(const QString &why) const;
     QTextDocument *ensureDocument() const;
     void fitWidth() const;
 

@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -41,6 +43,19 @@ void collect(QAccessibleInterface *iface, int depth, QList<AccessibleNode> &node
                   iface->text(QAccessible::Value), iface->object(), depth});
     for (int i = 0; i < iface->childCount(); ++i)
         collect(iface->child(i), depth + 1, nodes);
+}
+
+// The text is laid out whole inside the box, and the box fits on the screen.
+bool showsWholeText(QMessageBox *box)
+{
+    auto label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    if (!label || !box->rect().contains(label->geometry()))
+        return false;
+    const QSize needed = label->wordWrap() ? QSize(label->width(), label->heightForWidth(label->width()))
+                                           : label->sizeHint();
+    const QRect screen = box->screen()->availableGeometry();
+    return needed.width() <= label->width() && needed.height() <= label->height()
+           && box->frameGeometry().width() <= screen.width();
 }
 
 } // namespace
@@ -85,6 +100,8 @@ MessageAnswerer::MessageAnswerer(Dismiss how)
             anyCritical = true;
         if (!readAsAlert(box))
             allAlerts = false;
+        if (!showsWholeText(box))
+            allWhole = false;
         if (box->icon() != QMessageBox::NoIcon || buttons.size() != 1
             || box->standardButton(buttons.first()) != QMessageBox::Ok
             || box->defaultButton() != buttons.first() || box->escapeButton() != buttons.first())
