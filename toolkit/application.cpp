@@ -328,8 +328,12 @@ void TApplication::applyIdentity()
 void TApplication::adopt(TForm *form)
 {
     m_forms.append(form);
-    if (!m_mainForm)
+    if (!m_mainForm) {
         m_mainForm = form;
+        // Shown first: the window manager works out its frame while the
+        // other windows are made.
+        Toolkit::askForFrame(form);
+    }
 }
 
 void TApplication::Run()
