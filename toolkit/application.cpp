@@ -27,6 +27,7 @@
 #include <QStyleOptionMenuItem>
 
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <utility>
@@ -35,8 +36,7 @@ namespace {
 
 // The program takes no command line: Qt sees only a program name.
 int g_argc = 1;
-char g_programName[] = "bukvograd";
-char *g_argv[] = {g_programName, nullptr};
+char *g_argv[] = {nullptr, nullptr};
 
 // An icon whose pictures are read only when it is first drawn or asked
 // about, so that what never draws it (the offscreen platform, a style's
@@ -104,19 +104,21 @@ struct HeldMessage {
 };
 QMutex g_heldMutex;
 QList<HeldMessage> g_held;
+QByteArray g_noDisplayLine; // written before Qt starts, read by the handler
 
 void holdOrFail(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg) {
-        std::fputs("Буквоград: не найден дисплей, окна урока показать негде (no display found)\n", stderr);
+        std::fputs(g_noDisplayLine.constData(), stderr);
         std::_Exit(1);
     }
     const QMutexLocker lock(&g_heldMutex);
     g_held.append({type, context.file, context.line, context.function, context.category, text});
 }
 
-QApplication *openDisplay()
+QApplication *openDisplay(const QByteArray &program)
 {
+    g_noDisplayLine = program + ": не найден дисплей, окна урока показать негде (no display found)\n";
     const QtMessageHandler previous = qInstallMessageHandler(holdOrFail);
     auto app = new QApplication(g_argc, g_argv);
     qInstallMessageHandler(previous);
@@ -273,8 +275,11 @@ void TApplication::Initialize()
     // the session bus, and a session bus that does not answer would hold the
     // first window back for as long as it does not answer.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-    Toolkit::forgoSilentSessionBus();
-    m_app = openDisplay();
+    // Qt sees only a program name: the process's own, as it was started.
+    g_argv[0] = program_invocation_short_name;
+    const QByteArray program = Title.isEmpty() ? QByteArray(program_invocation_short_name) : Title.toUtf8();
+    Toolkit::forgoSilentSessionBus(program);
+    m_app = openDisplay(program);
     Toolkit::watchTerminationSignals([this] { Terminate(); });
     // Windows end the program only through a terminate request.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -309,8 +314,12 @@ void TApplication::applyIdentity()
 void TApplication::adopt(TForm *form)
 {
     m_forms.append(form);
-    if (!m_mainForm)
+    if (!m_mainForm) {
         m_mainForm = form;
+        // Shown first: the window manager works out its frame while the
+        // other windows are made.
+        Toolkit::askForFrame(form);
+    }
 }
 
 void TApplication::Run()
