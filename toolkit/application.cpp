@@ -6,6 +6,7 @@
 #include "toolkit/exception.h"
 #include "toolkit/fonts.h"
 #include "toolkit/imagefiles.h"
+#include "toolkit/platform.h"
 #include "toolkit/sessionbus.h"
 #include "toolkit/unixsignals.h"
 #include "toolkit/windowsystem.h"
@@ -34,9 +35,22 @@
 
 namespace {
 
-// The program takes no command line: Qt sees only a program name.
+// The program takes no command line: Qt sees only a program name, and the
+// platform the program asks for.
 int g_argc = 1;
-char *g_argv[] = {nullptr, nullptr};
+char g_platformOption[] = "-platform";
+QByteArray g_platform;
+char *g_argv[] = {nullptr, nullptr, nullptr, nullptr};
+
+void choosePlatform()
+{
+    g_platform = Toolkit::preferredPlatform(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"));
+    if (g_platform.isEmpty())
+        return;
+    g_argv[1] = g_platformOption;
+    g_argv[2] = g_platform.data();
+    g_argc = 3;
+}
 
 // An icon whose pictures are read only when it is first drawn or asked
 // about, so that what never draws it (the offscreen platform, a style's
@@ -233,10 +247,9 @@ std::unique_ptr<QMessageBox> createMessageBox(QMessageBox::Icon icon, const QStr
     box->setWindowIcon(Toolkit::blankIcon());
     box->setText(text);
     box->setTextFormat(Qt::PlainText);
-    // Qt's box is an alert already and announces itself when shown; over
-    // AT-SPI only its name and description travel with it, so both say it all.
+    // Qt's box is an alert already: a screen reader speaks its name and then
+    // the text of its label. A description would be spoken after them again.
     box->setAccessibleName(Application->Title);
-    box->setAccessibleDescription(text);
     // Wide enough for its caption beside the title-bar buttons (a short
     // message would otherwise cut the application title). The width is the
     // buttons' row's: a minimum on the text would stop Qt wrapping it.
@@ -279,6 +292,7 @@ void TApplication::Initialize()
     g_argv[0] = program_invocation_short_name;
     const QByteArray program = Title.isEmpty() ? QByteArray(program_invocation_short_name) : Title.toUtf8();
     Toolkit::forgoSilentSessionBus(program);
+    choosePlatform();
     m_app = openDisplay(program);
     Toolkit::watchTerminationSignals([this] { Terminate(); });
     // Windows end the program only through a terminate request.

@@ -6,7 +6,9 @@
 #include "toolkit/imagefiles.h"
 #include "toolkit/properties.h"
 
+#include <QAbstractItemView>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -112,6 +114,15 @@ TComboBox::TComboBox(QWidget *parent)
 {
     setEditable(false);
     setInsertPolicy(QComboBox::NoInsert);
+    // Assistive technology chooses an item by selecting it in the list while
+    // the list is closed (AT-SPI's toggle of a list item); the mouse and the
+    // keys choose in the open list or on the closed box itself.
+    connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection &selected) {
+                if (view()->isVisible() || selected.indexes().isEmpty())
+                    return;
+                setCurrentIndex(selected.indexes().first().row());
+            });
     // Focus by click and Tab; the wheel gives none.
     setFocusPolicy(Qt::StrongFocus);
 }

@@ -121,6 +121,12 @@ void TRTFLabel::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
-    if (click && OnClick)
+    if (click)
+        Click();
+}
+
+void TRTFLabel::Click()
+{
+    if (OnClick)
         OnClick(this);
 }

@@ -35,6 +35,8 @@ public:
     TNotifyEvent *Event(QByteArrayView name) override { return name == "OnClick" ? &OnClick : nullptr; }
 
     TNotifyEvent OnClick;
+    // A left click as the mouse gives it; also the accessible press.
+    void Click();
 
 protected:
     void showEvent(QShowEvent *event) override;

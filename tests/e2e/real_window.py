@@ -57,6 +57,9 @@ SKIPPED = 77
 # Seconds for any one window to come or go: only a guard against a hang, so
 # generous enough for a machine under heavy load.
 WAIT = 60.0
+# Longer than Qt's double-click interval (400 ms), within which a list just
+# opened by a press may take the next release for that press's own.
+POPUP_SETTLE = 0.5
 
 # The lesson's facts, shared with the C++ tests.
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "lesson.json"),
@@ -142,6 +145,7 @@ class Session:
         # and once settled, the first time each title shows.
         self.on_first_sight = None
         self._seen = set()
+        self._popup_seen = 0.0
 
     def open(self, screen="1280x1024"):
         read_end, write_end = os.pipe()
@@ -281,6 +285,7 @@ class Session:
     def wait_popup(self):
         found = []
         self._until(lambda: found.extend(self.popups()) or found, "a popup")
+        self._popup_seen = time.monotonic()
         return found[0]
 
     def wait_popup_gone(self, popup):
@@ -306,7 +311,10 @@ class Session:
     def pick(self, popup, x, y):
         """A click on a popup's item as a hand makes it: the pointer comes
         to the item from a little way off. A list takes no click at the very
-        point that opened it, just after opening."""
+        point that opened it, just after opening; nor, within Qt's double-click
+        interval of opening, a release that it may take for the opening
+        click's own: a hand is never that quick, a loaded machine can be."""
+        time.sleep(max(0.0, self._popup_seen + POPUP_SETTLE - time.monotonic()))
         self.xdotool("mousemove", "--window", popup, x + 12, y)
         self.click(popup, x, y)
 

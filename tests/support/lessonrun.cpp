@@ -26,7 +26,9 @@ bool readAsAlert(QMessageBox *box)
     if (tree.isEmpty())
         return false;
     const AccessibleNode &top = tree.first();
-    if (top.role != QAccessible::AlertMessage || top.name != box->windowTitle() || top.description != box->text())
+    // The text is its label's alone: a screen reader speaks an alert's
+    // description after its text, so one would make it heard twice.
+    if (top.role != QAccessible::AlertMessage || top.name != box->windowTitle() || !top.description.isEmpty())
         return false;
     const auto has = [&tree](QAccessible::Role role, const QString &name) {
         return std::any_of(tree.begin(), tree.end(),
