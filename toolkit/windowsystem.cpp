@@ -171,6 +171,10 @@ private:
         for (QWidget *w : windows) {
             if (!w->testAttribute(Qt::WA_WState_Created) || w->internalWinId() != window)
                 continue;
+            // Qt makes and unmakes the windows of menus and tooltips itself, and
+            // a late notice of one unmade would close the one that stands now.
+            if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+                return;
             lostWindows().insert(window);
             if (m_children.contains(window))
                 lostWindows().insert(m_children.take(window));

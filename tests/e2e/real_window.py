@@ -409,6 +409,17 @@ def whole_lesson(session, forms):
     intro = session.wait_window(INTRO)
     session.expect_shown(INTRO)
 
+    step("the hint, with the pointer at rest over the lesson panel, then over the status bar")
+    top = client_offset(session, intro, intro_definition)
+    session.xdotool("windowactivate", "--sync", intro)
+    for name in ("RTFLabel1", "StatusBar1"):
+        x, y = intro_definition.centre(name)
+        session.xdotool("mousemove", "--window", intro, x, y + top)
+        tip = session.wait_popup()
+        session.expect_shown(INTRO)
+        session.xdotool("mousemove", "0", "0")
+        session.wait_popup_gone(tip)
+
     step("the About box from the menu, closed with Enter")
     session.click(intro, 20, client_offset(session, intro, intro_definition) // 2)
     menu = session.wait_popup()
