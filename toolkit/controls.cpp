@@ -130,8 +130,15 @@ TComboBox::TComboBox(QWidget *parent)
 void TComboBox::Loaded()
 {
     setCurrentIndex(Toolkit::intProperty(this, "ItemIndex", -1));
-    if (const int height = Toolkit::intProperty(this, "ItemHeight", 0); height > 0)
-        setItemDelegate(new ItemHeightDelegate(height, this));
+    m_itemHeight = Toolkit::intProperty(this, "ItemHeight", 0);
+}
+
+void TComboBox::showPopup()
+{
+    if (!m_rowsSized && m_itemHeight > 0)
+        setItemDelegate(new ItemHeightDelegate(m_itemHeight, this));
+    m_rowsSized = true;
+    QComboBox::showPopup();
 }
 
 void TComboBox::wheelEvent(QWheelEvent *event)

@@ -73,11 +73,19 @@ public:
     // ItemHeight: the height of a row of the drop-down list.
     void Loaded() override;
     bool Windowed() const override { return true; }
+    // The rows take their height when the drop-down is first shown: asking
+    // Qt for the list's view builds the whole drop-down, which at start-up
+    // would cost more than all the other controls of the lesson together.
+    void showPopup() override;
 
 protected:
     // The wheel turns only the list that has the focus; over any other it
     // does nothing, so that scrolling past a list never changes an answer.
     void wheelEvent(QWheelEvent *event) override;
+
+private:
+    int m_itemHeight = 0;
+    bool m_rowsSized = false;
 };
 
 // Opaque by default: it fills its rectangle with its parent's colour, so it
