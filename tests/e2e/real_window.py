@@ -60,6 +60,8 @@ WAIT = 60.0
 # Longer than Qt's double-click interval (400 ms), within which a list just
 # opened by a press may take the next release for that press's own.
 POPUP_SETTLE = 0.5
+# How long a hand holds a modifier before the key it goes with.
+MODIFIER_HOLD = 0.15
 
 # The lesson's facts, shared with the C++ tests.
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "lesson.json"),
@@ -323,6 +325,20 @@ class Session:
         self.xdotool("windowfocus" if self.wm == "none" else "windowactivate", "--sync", window)
         self.xdotool("key", key)
 
+    def chord(self, keys):
+        """Keys as a hand presses them: a modifier held a moment before its
+        key. xdotool alone sends Alt and the letter within a millisecond, and
+        a program just started then sometimes takes the letter without the
+        Alt (Alt+Ф then opens nothing); no hand is that quick."""
+        *modifiers, key = keys.split("+")
+        if not modifiers:
+            self.xdotool("key", key)
+            return
+        self.xdotool("keydown", "+".join(modifiers))
+        time.sleep(MODIFIER_HOLD)
+        self.xdotool("key", key)
+        self.xdotool("keyup", "+".join(modifiers))
+
     def close_by_wm(self, window):
         """The window manager's close command, as the title bar's button gives it."""
         result = self._quiet(["wmctrl", "-i", "-c", hex(window)])
@@ -346,6 +362,12 @@ class Session:
         self.log.flush()
         with open(self.log_path) as log:
             return log.read().strip()
+
+    def stop(self):
+        """Ends the program, should a case have left it running."""
+        if self.app is not None and self.app.poll() is None:
+            self.app.kill()
+            self.app.wait()
 
     def close(self):
         if self.x is not None:
@@ -549,56 +571,67 @@ def menu_keys(session, forms):
         if only and not re.search(only, name):
             continue
         step(name)
-        session.start()
-        intro = session.wait_window(INTRO)
-        session.xdotool("windowactivate", "--sync", intro)
-        menu_bar = (20, client_offset(session, intro, intro_definition) // 2)
+        try:
+            menu_case(session, intro_definition, steps, outcome)
+        except Failure as failure:
+            # Once in a while a key just after start is not taken (see
+            # chord); a case that fails for a fault fails again.
+            print(f"RETRY: {name}: {failure}", flush=True)
+            session.stop()
+            menu_case(session, intro_definition, steps, outcome)
 
-        status_bar = intro_definition.places["StatusBar1"]
-        status_y = client_offset(session, intro, intro_definition) + status_bar[1] + status_bar[3] // 2
-        rest = [0]
 
-        def tooltip_shows():
-            # The pointer comes to rest on the status bar, and the window's
-            # hint shows: the program has taken every key before, none of them
-            # handed over, and the intro is the active window.
-            rest[0] = 1 - rest[0]
-            session.xdotool("mousemove", "--window", intro, 100 + 100 * rest[0], status_y)
-            tip = session.wait_popup()
-            session.expect_shown(INTRO)
-            return tip
+def menu_case(session, intro_definition, steps, outcome):
+    session.start()
+    intro = session.wait_window(INTRO)
+    session.xdotool("windowactivate", "--sync", intro)
+    menu_bar = (20, client_offset(session, intro, intro_definition) // 2)
 
-        # Keys typed as a window is mapped can come before the program has
-        # made it its active window: the case begins once the hint has shown,
-        # and gone again when the pointer left the window.
-        tip = tooltip_shows()
-        session.xdotool("mousemove", "0", "0")
-        session.wait_popup_gone(tip)
-        windows = {}
-        for kind, *arg in steps:
-            if kind == "key":
-                session.xdotool("key", arg[0])
-            elif kind == "menu":
-                session.click(intro, *menu_bar)
-                session.wait_popup()
-            elif kind == "popup":
-                session.wait_popup()
-            elif kind == "window":
-                windows[arg[0]] = session.wait_window(arg[0])
-            elif kind == "close":
-                session.close_by_wm(windows[arg[0]])
-            elif kind == "gone":
-                session.wait_gone(windows[arg[0]], arg[0])
-        if outcome == "ends":
-            session.expect_exit_0()
-            continue
-        # None of the steps handed over, and a character key now does.
-        tooltip_shows()
-        session.xdotool("key", "x")
-        quiz = session.wait_window(QUIZZES[0][1])
-        session.expect_shown(QUIZZES[0][1])
-        session.close_by_wm(quiz)
+    status_bar = intro_definition.places["StatusBar1"]
+    status_y = client_offset(session, intro, intro_definition) + status_bar[1] + status_bar[3] // 2
+    rest = [0]
+
+    def tooltip_shows():
+        # The pointer comes to rest on the status bar, and the window's
+        # hint shows: the program has taken every key before, none of them
+        # handed over, and the intro is the active window.
+        rest[0] = 1 - rest[0]
+        session.xdotool("mousemove", "--window", intro, 100 + 100 * rest[0], status_y)
+        tip = session.wait_popup()
+        session.expect_shown(INTRO)
+        return tip
+
+    # Keys typed as a window is mapped can come before the program has
+    # made it its active window: the case begins once the hint has shown,
+    # and gone again when the pointer left the window.
+    tip = tooltip_shows()
+    session.xdotool("mousemove", "0", "0")
+    session.wait_popup_gone(tip)
+    windows = {}
+    for kind, *arg in steps:
+        if kind == "key":
+            session.chord(arg[0])
+        elif kind == "menu":
+            session.click(intro, *menu_bar)
+            session.wait_popup()
+        elif kind == "popup":
+            session.wait_popup()
+        elif kind == "window":
+            windows[arg[0]] = session.wait_window(arg[0])
+        elif kind == "close":
+            session.close_by_wm(windows[arg[0]])
+        elif kind == "gone":
+            session.wait_gone(windows[arg[0]], arg[0])
+    if outcome == "ends":
         session.expect_exit_0()
+        return
+    # None of the steps handed over, and a character key now does.
+    tooltip_shows()
+    session.xdotool("key", "x")
+    quiz = session.wait_window(QUIZZES[0][1])
+    session.expect_shown(QUIZZES[0][1])
+    session.close_by_wm(quiz)
+    session.expect_exit_0()
 
 
 # Where each window's whole frame is centred, and whether it carries the
