@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "lessonfacts.h"
 #include "lessonrun.h"
 #include "testforms.h"
 
@@ -290,8 +291,9 @@ void tst_Toolkit::fontsResolve()
 void tst_Toolkit::messageBoxAsDesigned()
 {
     MessageAnswerer answers(Dismiss::Escape);
-    ShowMessage(QStringLiteral("Подумайте еше."));
-    QCOMPARE(answers.texts, QStringList{"Подумайте еше."});
+    const QString &retry = LessonFacts::lesson().messages.retry;
+    ShowMessage(retry);
+    QCOMPARE(answers.texts, QStringList{retry});
     QCOMPARE(answers.captions, QStringList{"Буквоград"});
     QVERIFY(answers.allPlain);
 }
@@ -299,8 +301,8 @@ void tst_Toolkit::messageBoxAsDesigned()
 void tst_Toolkit::messageReadAsAlert_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("acceptance") << QStringLiteral("Молодец. Вы справились с заданием.");
-    QTest::newRow("retry") << QStringLiteral("Подумайте еше.");
+    QTest::newRow("acceptance") << LessonFacts::lesson().messages.accepted;
+    QTest::newRow("retry") << LessonFacts::lesson().messages.retry;
     QTest::newRow("goodbye") << QStringLiteral("Программа закончена. До свидания.");
 }
 
