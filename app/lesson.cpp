@@ -27,8 +27,8 @@ const TProgramIdentity &lessonIdentity()
 int lessonMain()
 {
     try {
-        Application->Initialize();
         Application->SetIdentity(lessonIdentity());
+        Application->Initialize();
         Application->CreateForm(Form1);
         Application->CreateForm(Form2);
         Application->CreateForm(AboutBox);

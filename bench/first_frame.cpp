@@ -8,9 +8,11 @@
 //
 // Usage: bench_first_frame COMMAND [ARGUMENTS...]   (DISPLAY names the server)
 // Prints "mapped_ns N" and "frame_ns N"; exits 1 if the program ended or hung
-// first. Meant for an X server without a window manager, where a top-level
-// window stays a child of the root window.
+// first. The program's window is the first one mapped whose _NET_WM_PID is
+// the program's (Qt sets it), so a window manager's frames do not count; the
+// benchmark runs without one, where nothing but the program draws.
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 
@@ -41,6 +43,23 @@ constexpr long long TimeoutNs = 60'000'000'000LL;
 int ignoreError(Display *, XErrorEvent *)
 {
     return 0;
+}
+
+bool ownedBy(Display *display, Window window, pid_t pid)
+{
+    static const Atom netWmPid = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    bool owned = false;
+    if (XGetWindowProperty(display, window, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success
+        && data && format == 32 && count == 1)
+        owned = pid_t(*reinterpret_cast<unsigned long *>(data)) == pid;
+    if (data)
+        XFree(data);
+    return owned;
 }
 
 } // namespace
@@ -80,7 +99,8 @@ int main(int argc, char **argv)
     }
 
     // A damage object for every new top-level window, made at its creation,
-    // so that no drawing after its map can come before the object exists.
+    // so that no drawing after its map can come before the object exists; its
+    // own map is watched too, for a window manager may reparent it first.
     std::map<Window, Damage> damages;
     Window mapped = None;
     long long mappedNs = 0, frameNs = 0;
@@ -105,11 +125,13 @@ int main(int argc, char **argv)
         const long long now = monotonicNs();
         if (event.type == CreateNotify) {
             const XCreateWindowEvent &e = event.xcreatewindow;
-            if (e.parent == root && !e.override_redirect)
+            if (e.parent == root && !e.override_redirect) {
+                XSelectInput(display, e.window, StructureNotifyMask);
                 damages[e.window] = XDamageCreate(display, e.window, XDamageReportNonEmpty);
+            }
         } else if (event.type == MapNotify) {
             const XMapEvent &e = event.xmap;
-            if (mapped == None && damages.count(e.window)) {
+            if (mapped == None && damages.count(e.window) && ownedBy(display, e.window, child)) {
                 mapped = e.window;
                 mappedNs = now - start;
             }

@@ -10,13 +10,16 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_PACKAGES=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libxcb1-dev fonts-liberation2)
 # Debian packages that only the test suite needs: the validators of the
 # desktop entry and the metainfo; an X server, D-Bus and AT-SPI for the
-# screen-reader test; the window managers of the real-window test, its close
-# command and the X property reader; reuse, and dpkg-dev and lintian that
-# build and check the .deb.
+# screen-reader tests, and the Orca screen reader (it starts without a
+# voice: what it would say goes to its debug file all the same); the window
+# managers of the real-window test, its close command and the X property
+# reader; reuse, and dpkg-dev and lintian that build and check the .deb;
+# weston with XWayland and Qt's Wayland platform for the Wayland test.
 TEST_PACKAGES=(
     desktop-file-utils appstream reuse lintian dpkg-dev
-    xvfb xauth dbus at-spi2-core python3-pyatspi xdotool
-    openbox xfwm4 mutter wmctrl x11-utils
+    xvfb xauth dbus at-spi2-core python3-pyatspi xdotool orca
+    weston xwayland qt6-wayland
+    openbox xfwm4 mutter wmctrl x11-utils x11-xserver-utils
 )
 
 missing_packages() {

@@ -162,18 +162,18 @@ void tst_Access::windowTree_data()
     QTest::addColumn<Named>("named");
 
     const Named quiz = {{QAccessible::Button, u"Дальше"_s}, {QAccessible::StaticText, u"Отметьте правильные варианты"_s}};
-    QTest::newRow("Form1") << u"Form1"_s << QAccessible::Window
+    QTest::newRow("Form1") << u"Form1"_s << QAccessible::Dialog
                            << Named{{QAccessible::MenuItem, u"Файл"_s}};
-    QTest::newRow("Form2") << u"Form2"_s << QAccessible::Window << quiz;
-    QTest::newRow("AboutBox") << u"AboutBox"_s << QAccessible::Window
+    QTest::newRow("Form2") << u"Form2"_s << QAccessible::Dialog << quiz;
+    QTest::newRow("AboutBox") << u"AboutBox"_s << QAccessible::Dialog
                               << Named{{QAccessible::Button, u"OK"_s},
                                        {QAccessible::StaticText, u"Product Name: Lettora"_s},
                                        {QAccessible::StaticText, u"Version 1.0"_s}};
-    QTest::newRow("Form9") << u"Form9"_s << QAccessible::Window
+    QTest::newRow("Form9") << u"Form9"_s << QAccessible::Dialog
                            << Named{{QAccessible::StaticText, u"Коды символов"_s}};
-    QTest::newRow("Form3") << u"Form3"_s << QAccessible::Window << quiz;
-    QTest::newRow("Form4") << u"Form4"_s << QAccessible::Window << quiz;
-    QTest::newRow("Form5") << u"Form5"_s << QAccessible::Window
+    QTest::newRow("Form3") << u"Form3"_s << QAccessible::Dialog << quiz;
+    QTest::newRow("Form4") << u"Form4"_s << QAccessible::Dialog << quiz;
+    QTest::newRow("Form5") << u"Form5"_s << QAccessible::Dialog
                            << Named{{QAccessible::Button, u"Дальше"_s},
                                     {QAccessible::Button, u"Коды"_s},
                                     {QAccessible::StaticText, u"Укажите правильные ответы"_s}};

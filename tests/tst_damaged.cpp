@@ -50,6 +50,7 @@ void tst_Damaged::errorBoxThenCleanEnd()
     QVERIFY(answers.anyCritical);
     QCOMPARE(answers.captions.first(), QStringLiteral("Буквоград"));
     QVERIFY2(answers.texts.first().contains(QStringLiteral(EXPECTED_IN_MESSAGE)), qPrintable(answers.texts.first()));
+    QVERIFY(answers.allWhole);
     QVERIFY(!watcher.formShown);
     qApp->removeEventFilter(&watcher);
 }

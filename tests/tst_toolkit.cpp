@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "lessonfacts.h"
 #include "lessonrun.h"
 #include "testforms.h"
 
@@ -15,9 +16,11 @@
 #include "toolkit/controls.h"
 #include "toolkit/fonts.h"
 #include "toolkit/imagefiles.h"
+#include "toolkit/platform.h"
 #include "toolkit/rtflabel.h"
 #include "toolkit/windowsystem.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
@@ -52,6 +55,10 @@ private slots:
     void messageReadAsAlert_data();
     void messageReadAsAlert();
     void rtfLabelReadAloud();
+    void rtfLabelPressedLikeAClick();
+    void listChosenByAssistiveSelection();
+    void platformChosen_data();
+    void platformChosen();
     void buttonName_data();
     void buttonName();
     void framesEvenAtAnyScale_data();
@@ -284,8 +291,9 @@ void tst_Toolkit::fontsResolve()
 void tst_Toolkit::messageBoxAsDesigned()
 {
     MessageAnswerer answers(Dismiss::Escape);
-    ShowMessage(QStringLiteral("Подумайте еше."));
-    QCOMPARE(answers.texts, QStringList{"Подумайте еше."});
+    const QString &retry = LessonFacts::lesson().messages.retry;
+    ShowMessage(retry);
+    QCOMPARE(answers.texts, QStringList{retry});
     QCOMPARE(answers.captions, QStringList{"Буквоград"});
     QVERIFY(answers.allPlain);
 }
@@ -293,8 +301,8 @@ void tst_Toolkit::messageBoxAsDesigned()
 void tst_Toolkit::messageReadAsAlert_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("acceptance") << QStringLiteral("Молодец. Вы справились с заданием.");
-    QTest::newRow("retry") << QStringLiteral("Подумайте еше.");
+    QTest::newRow("acceptance") << LessonFacts::lesson().messages.accepted;
+    QTest::newRow("retry") << LessonFacts::lesson().messages.retry;
     QTest::newRow("goodbye") << QStringLiteral("Программа закончена. До свидания.");
 }
 
@@ -336,6 +344,79 @@ void tst_Toolkit::rtfLabelReadAloud()
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("A\nB"));
     // Nothing a pupil sees has changed.
     QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+}
+
+void tst_Toolkit::rtfLabelPressedLikeAClick()
+{
+    QWidget window;
+    auto label = new TRTFLabel(&window);
+    label->SetRichText("{\\rtf1\\ansi A\\par}");
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(label);
+    QVERIFY(iface && iface->actionInterface());
+    // Nothing to press while a click does nothing.
+    QVERIFY(!iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+    int clicks = 0;
+    label->OnClick = [&](TObject *sender) { clicks += sender == label; };
+    QCOMPARE(iface->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // After the answer to the reader, as a click of its own.
+    QCOMPARE(clicks, 0);
+    QTRY_COMPARE(clicks, 1);
+}
+
+void tst_Toolkit::listChosenByAssistiveSelection()
+{
+    QWidget window;
+    auto list = new TComboBox(&window);
+    list->addItems({QStringLiteral("ИСТИНА"), QStringLiteral("ЛОЖЬ")});
+    list->setCurrentIndex(-1);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QItemSelectionModel *selection = list->view()->selectionModel();
+
+    // Opened and closed again, nothing chosen.
+    list->showPopup();
+    QTRY_VERIFY(list->view()->isVisible());
+    list->hidePopup();
+    QTRY_VERIFY(!list->view()->isVisible());
+    QCOMPARE(list->currentIndex(), -1);
+
+    // Closed: selecting an item, as AT-SPI's toggle of it does, chooses it.
+    selection->select(list->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(list->Text(), QStringLiteral("ЛОЖЬ"));
+
+    // Open: the selection follows the pointer over the items, and only a
+    // click or Enter chooses.
+    list->showPopup();
+    QTRY_VERIFY(list->view()->isVisible());
+    selection->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(list->Text(), QStringLiteral("ЛОЖЬ"));
+    list->hidePopup();
+}
+
+void tst_Toolkit::platformChosen_data()
+{
+    QTest::addColumn<QByteArray>("asked");
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<QByteArray>("wayland");
+    QTest::addColumn<QByteArray>("chosen");
+    QTest::newRow("Wayland desktop with XWayland: X11, Wayland if X does not answer")
+        << QByteArray() << QByteArray(":0") << QByteArray("wayland-0") << QByteArray("xcb;wayland");
+    QTest::newRow("X11 desktop") << QByteArray() << QByteArray(":0") << QByteArray() << QByteArray("xcb");
+    QTest::newRow("Wayland only") << QByteArray() << QByteArray() << QByteArray("wayland-0") << QByteArray("wayland");
+    QTest::newRow("the user's choice stands")
+        << QByteArray("wayland") << QByteArray(":0") << QByteArray("wayland-0") << QByteArray();
+    QTest::newRow("no display: Qt's own choice") << QByteArray() << QByteArray() << QByteArray() << QByteArray();
+}
+
+void tst_Toolkit::platformChosen()
+{
+    QFETCH(QByteArray, asked);
+    QFETCH(QByteArray, display);
+    QFETCH(QByteArray, wayland);
+    QFETCH(QByteArray, chosen);
+    QCOMPARE(Toolkit::preferredPlatform(asked, display, wayland), chosen);
 }
 
 void tst_Toolkit::buttonName_data()

@@ -6,6 +6,7 @@
 #include "toolkit/exception.h"
 #include "toolkit/fonts.h"
 #include "toolkit/imagefiles.h"
+#include "toolkit/platform.h"
 #include "toolkit/sessionbus.h"
 #include "toolkit/unixsignals.h"
 #include "toolkit/windowsystem.h"
@@ -27,24 +28,44 @@
 #include <QStyleOptionMenuItem>
 
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <utility>
 
 namespace {
 
-// The program takes no command line: Qt sees only a program name.
+// The program takes no command line: Qt sees only a program name, and the
+// platform the program asks for.
 int g_argc = 1;
-char g_programName[] = "bukvograd";
-char *g_argv[] = {g_programName, nullptr};
+char g_platformOption[] = "-platform";
+QByteArray g_platform;
+char *g_argv[] = {nullptr, nullptr, nullptr, nullptr};
+
+void choosePlatform()
+{
+    g_platform = Toolkit::preferredPlatform(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"));
+    if (g_platform.isEmpty())
+        return;
+    g_argv[1] = g_platformOption;
+    g_argv[2] = g_platform.data();
+    g_argc = 3;
+}
 
 // An icon whose pictures are read only when it is first drawn or asked
 // about, so that what never draws it (the offscreen platform, a style's
-// standard icons that are hardly ever shown) never reads an image.
+// standard icons that are hardly ever shown) never reads an image. One that
+// is known to have pictures says so without reading them: a window asks
+// whether its icon is null when the icon is set, long before it is drawn.
+enum class Pictures { Unknown, Present };
+
 class DeferredIconEngine : public QIconEngine
 {
 public:
-    explicit DeferredIconEngine(std::function<QIcon()> make) : m_make(std::move(make)) {}
+    DeferredIconEngine(std::function<QIcon()> make, Pictures pictures)
+        : m_make(std::move(make)), m_pictures(pictures)
+    {
+    }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -66,7 +87,7 @@ public:
     {
         return icon().availableSizes(mode, state);
     }
-    bool isNull() override { return icon().isNull(); }
+    bool isNull() override { return m_make && m_pictures == Pictures::Present ? false : icon().isNull(); }
     QString key() const override { return QStringLiteral("DeferredIconEngine"); }
     QIconEngine *clone() const override { return new DeferredIconEngine(*this); }
 
@@ -79,6 +100,7 @@ private:
     }
 
     std::function<QIcon()> m_make;
+    Pictures m_pictures;
     QIcon m_icon;
 };
 
@@ -96,19 +118,21 @@ struct HeldMessage {
 };
 QMutex g_heldMutex;
 QList<HeldMessage> g_held;
+QByteArray g_noDisplayLine; // written before Qt starts, read by the handler
 
 void holdOrFail(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg) {
-        std::fputs("Буквоград: не найден дисплей, окна урока показать негде (no display found)\n", stderr);
+        std::fputs(g_noDisplayLine.constData(), stderr);
         std::_Exit(1);
     }
     const QMutexLocker lock(&g_heldMutex);
     g_held.append({type, context.file, context.line, context.function, context.category, text});
 }
 
-QApplication *openDisplay()
+QApplication *openDisplay(const QByteArray &program)
 {
+    g_noDisplayLine = program + ": не найден дисплей, окна урока показать негде (no display found)\n";
     const QtMessageHandler previous = qInstallMessageHandler(holdOrFail);
     auto app = new QApplication(g_argc, g_argv);
     qInstallMessageHandler(previous);
@@ -123,9 +147,9 @@ QApplication *openDisplay()
     return app;
 }
 
-QIcon deferredIcon(std::function<QIcon()> make)
+QIcon deferredIcon(std::function<QIcon()> make, Pictures pictures = Pictures::Unknown)
 {
-    return QIcon(new DeferredIconEngine(std::move(make)));
+    return QIcon(new DeferredIconEngine(std::move(make), pictures));
 }
 
 // Fusion as the program draws it: a message box's one button stands in the
@@ -193,6 +217,8 @@ protected:
     // to the middle of the screen before it is seen.
     void showEvent(QShowEvent *event) override
     {
+        // Qt sizes the box to its text here, wrapping a long one at a width
+        // that fits the screen.
         QMessageBox::showEvent(event);
         Toolkit::withoutWindowMenuButton(this);
         if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -221,18 +247,21 @@ std::unique_ptr<QMessageBox> createMessageBox(QMessageBox::Icon icon, const QStr
     box->setWindowIcon(Toolkit::blankIcon());
     box->setText(text);
     box->setTextFormat(Qt::PlainText);
-    // Qt's box is an alert already and announces itself when shown; over
-    // AT-SPI only its name and description travel with it, so both say it all.
+    // Qt's box is an alert already: a screen reader speaks its name and then
+    // the text of its label. A description would be spoken after them again.
     box->setAccessibleName(Application->Title);
-    box->setAccessibleDescription(text);
-    // Wide enough for its caption beside the title-bar buttons: a short
-    // message would otherwise cut the application title.
-    if (auto label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+    // Wide enough for its caption beside the title-bar buttons (a short
+    // message would otherwise cut the application title). The width is the
+    // buttons' row's: a minimum on the text would stop Qt wrapping it.
+    if (auto buttons = box->findChild<QWidget *>(QStringLiteral("qt_msgbox_buttonbox"))) {
         // The window manager's caption font may be half as wide again as ours.
         const int caption = QFontMetrics(QApplication::font()).horizontalAdvance(box->windowTitle()) * 3 / 2;
         constexpr int titleBarButtons = 120;
-        label->setMinimumWidth(caption + titleBarButtons);
+        buttons->setMinimumWidth(caption + titleBarButtons);
     }
+    // A title bar with the close button alone, as a message box has.
+    box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                        | Qt::WindowCloseButtonHint);
     QPushButton *ok = box->addButton(QMessageBox::Ok);
     ok->setIcon(QIcon());
     box->setDefaultButton(ok);
@@ -259,8 +288,12 @@ void TApplication::Initialize()
     // the session bus, and a session bus that does not answer would hold the
     // first window back for as long as it does not answer.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-    Toolkit::forgoSilentSessionBus();
-    m_app = openDisplay();
+    // Qt sees only a program name: the process's own, as it was started.
+    g_argv[0] = program_invocation_short_name;
+    const QByteArray program = Title.isEmpty() ? QByteArray(program_invocation_short_name) : Title.toUtf8();
+    Toolkit::forgoSilentSessionBus(program);
+    choosePlatform();
+    m_app = openDisplay(program);
     Toolkit::watchTerminationSignals([this] { Terminate(); });
     // Windows end the program only through a terminate request.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -287,15 +320,20 @@ void TApplication::applyIdentity()
     if (!m_identity.fontName.isEmpty())
         QApplication::setFont(Toolkit::designFont(m_identity.fontName, m_identity.fontHeight));
     if (!m_identity.iconFiles.isEmpty()) {
-        Icon = deferredIcon([files = m_identity.iconFiles] { return Toolkit::readIcon(files); });
+        // The program's icon files are its own resources.
+        Icon = deferredIcon([files = m_identity.iconFiles] { return Toolkit::readIcon(files); }, Pictures::Present);
     }
 }
 
 void TApplication::adopt(TForm *form)
 {
     m_forms.append(form);
-    if (!m_mainForm)
+    if (!m_mainForm) {
         m_mainForm = form;
+        // Shown first: the window manager works out its frame while the
+        // other windows are made.
+        Toolkit::askForFrame(form);
+    }
 }
 
 void TApplication::Run()

@@ -36,7 +36,9 @@ public:
 
     // Creates the Qt application on first call; later calls do nothing.
     void Initialize();
-    // Takes on the program's identity; applied once the Qt application exists.
+    // Takes on the program's identity, best before Initialize(), whose
+    // messages name the program by its title; the rest is applied once the
+    // Qt application exists.
     void SetIdentity(const TProgramIdentity &identity);
 
     // Builds a window from its definition into ref, hidden; the first window

@@ -6,10 +6,14 @@
 #include "toolkit/imagefiles.h"
 #include "toolkit/properties.h"
 
+#include <QAbstractItemView>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyledItemDelegate>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <utility>
@@ -86,16 +90,63 @@ TCheckBox::TCheckBox(QWidget *parent)
     setTristate(false);
 }
 
+namespace {
+
+// Rows of a drop-down list at the list's item height.
+class ItemHeightDelegate : public QStyledItemDelegate
+{
+public:
+    ItemHeightDelegate(int height, QObject *parent) : QStyledItemDelegate(parent), m_height(height) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), m_height};
+    }
+
+private:
+    int m_height;
+};
+
+} // namespace
+
 TComboBox::TComboBox(QWidget *parent)
     : QComboBox(parent)
 {
     setEditable(false);
     setInsertPolicy(QComboBox::NoInsert);
+    // Assistive technology chooses an item by selecting it in the list while
+    // the list is closed (AT-SPI's toggle of a list item); the mouse and the
+    // keys choose in the open list or on the closed box itself.
+    connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection &selected) {
+                if (view()->isVisible() || selected.indexes().isEmpty())
+                    return;
+                setCurrentIndex(selected.indexes().first().row());
+            });
+    // Focus by click and Tab; the wheel gives none.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void TComboBox::Loaded()
 {
     setCurrentIndex(Toolkit::intProperty(this, "ItemIndex", -1));
+    m_itemHeight = Toolkit::intProperty(this, "ItemHeight", 0);
+}
+
+void TComboBox::showPopup()
+{
+    if (!m_rowsSized && m_itemHeight > 0)
+        setItemDelegate(new ItemHeightDelegate(m_itemHeight, this));
+    m_rowsSized = true;
+    QComboBox::showPopup();
+}
+
+void TComboBox::wheelEvent(QWheelEvent *event)
+{
+    if (hasFocus())
+        QComboBox::wheelEvent(event);
+    else
+        event->ignore();
 }
 
 TLabel::TLabel(QWidget *parent)

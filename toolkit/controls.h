@@ -14,7 +14,7 @@
 
 // Dynamic properties of the definitions read by the controls:
 //   Default (bool), ModalResult (int)          TButton
-//   ItemIndex (int, -1 = nothing chosen)       TComboBox
+//   ItemIndex (int, -1 = nothing chosen), ItemHeight (int)   TComboBox
 //   AutoSize (bool), Transparent (bool)        TLabel
 //   Shape ("bsBox"), Style ("bsLowered"/"bsRaised")   TBevel
 //   BevelInner, BevelOuter ("bvNone"/"bvLowered"/"bvRaised")  TPanel
@@ -55,6 +55,10 @@ public:
     bool Checked() const { return checkState() == Qt::Checked; }
     void SetChecked(bool checked) { setChecked(checked); }
     QString Caption() const { return text(); }
+
+protected:
+    // The whole rectangle takes the click, not only the square and the text.
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
 };
 
 class TComboBox : public QComboBox, public Toolkit::Control
@@ -66,8 +70,22 @@ public:
 
     // The chosen item's text; empty while nothing is chosen.
     QString Text() const { return currentIndex() < 0 ? QString() : currentText(); }
+    // ItemHeight: the height of a row of the drop-down list.
     void Loaded() override;
     bool Windowed() const override { return true; }
+    // The rows take their height when the drop-down is first shown: asking
+    // Qt for the list's view builds the whole drop-down, which at start-up
+    // would cost more than all the other controls of the lesson together.
+    void showPopup() override;
+
+protected:
+    // The wheel turns only the list that has the focus; over any other it
+    // does nothing, so that scrolling past a list never changes an answer.
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    int m_itemHeight = 0;
+    bool m_rowsSized = false;
 };
 
 // Opaque by default: it fills its rectangle with its parent's colour, so it

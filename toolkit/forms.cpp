@@ -6,6 +6,7 @@
 #include "toolkit/binding.h"
 #include "toolkit/exception.h"
 #include "toolkit/fonts.h"
+#include "toolkit/menus.h"
 #include "toolkit/properties.h"
 #include "toolkit/windowsystem.h"
 
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -52,6 +55,11 @@ void TForm::Loaded()
     applyWindowProperties();
     loadControls();
     Toolkit::bindEvents(this);
+    // A window without a control that takes the focus holds it itself, in its
+    // client area: the menu bar then gives it back when menu mode ends.
+    const QList<QWidget *> widgets = m_client->findChildren<QWidget *>();
+    if (std::none_of(widgets.cbegin(), widgets.cend(), [](QWidget *w) { return w->focusPolicy() & Qt::TabFocus; }))
+        m_client->setFocusPolicy(Qt::ClickFocus);
 }
 
 void TForm::applyWindowProperties()
@@ -199,6 +207,8 @@ void TForm::Show()
     // A window that is being mapped comes to the front by itself.
     const bool wasVisible = isVisible();
     show();
+    if (m_client->focusPolicy() == Qt::ClickFocus && !focusWidget())
+        m_client->setFocus(Qt::ActiveWindowFocusReason);
     if (wasVisible)
         raise();
     activateWindow();
@@ -265,8 +275,15 @@ void TForm::keyPressEvent(QKeyEvent *event)
         Close();
         return;
     }
+    auto menu = findChild<TMainMenu *>(QString(), Qt::FindDirectChildrenOnly);
+    if (menu && event->key() == Qt::Key_F10 && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        event->accept();
+        menu->ToggleMenuMode();
+        return;
+    }
+    // A menu bar out of menu mode holds no key, even with the focus on it.
     QWidget *focus = focusWidget();
-    const bool formHasKey = !focus || focus == this || focus == m_client;
+    const bool formHasKey = !focus || focus == this || focus == m_client || (focus == menu && !menu->InMenuMode());
     if (formHasKey && OnKeyPress) {
         QChar key = characterOfKey(*event);
         if (!key.isNull()) {

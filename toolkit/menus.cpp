@@ -5,6 +5,9 @@
 #include "toolkit/actions.h"
 #include "toolkit/exception.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 TMainMenu::TMainMenu(QWidget *parent)
     : QMenuBar(parent)
 {
@@ -36,6 +39,52 @@ void TMainMenu::Loaded()
             }
         }
     }
+}
+
+// The bar highlights the item under the pointer too; that alone is no menu
+// mode. In menu mode the bar has the keyboard, or a menu of its is down.
+bool TMainMenu::InMenuMode() const
+{
+    if (auto popup = qobject_cast<QMenu *>(QApplication::activePopupWidget()); popup && popup->parentWidget() == this)
+        return true;
+    return hasFocus() && activeAction() != nullptr;
+}
+
+void TMainMenu::ToggleMenuMode()
+{
+    if (InMenuMode()) {
+        // Leaves menu mode altogether, closing a menu that is down.
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        if (InMenuMode()) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QMenuBar::keyPressEvent(&escape);
+        }
+        return;
+    }
+    // The bar's own way into menu mode is a tap of Alt: the window sees the
+    // Alt key go down and come up with nothing between.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(window(), &down);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(window(), &up);
+}
+
+void TMainMenu::keyPressEvent(QKeyEvent *event)
+{
+    if (!InMenuMode()) {
+        // The focus was left here when menu mode ended: the key is the window's.
+        event->ignore();
+        return;
+    }
+    if (event->key() == Qt::Key_F10 && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        ToggleMenuMode();
+        event->accept();
+        return;
+    }
+    QMenuBar::keyPressEvent(event);
+    // In menu mode a key that chooses nothing is swallowed, never passed on.
+    event->accept();
 }
 
 TMenuItem::TMenuItem(QWidget *parent)

@@ -25,7 +25,7 @@ TRTFLabel::~TRTFLabel() = default;
 
 void TRTFLabel::SetRichText(const QByteArray &rtf)
 {
-    take(rtf, window()->objectName() + u'.' + objectName());
+    take(rtf, QString());
 }
 
 void TRTFLabel::Loaded()
@@ -33,18 +33,23 @@ void TRTFLabel::Loaded()
     const QString path = Toolkit::stringProperty(this, "RichText");
     if (path.isEmpty())
         return;
-    const QString where = window()->objectName() + u'.' + objectName() + u' ' + path;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("%1: документ не найден").arg(where));
-    take(file.readAll(), where);
+        fail(QStringLiteral("документ «%1» не найден").arg(path));
+    take(file.readAll(), path);
 }
 
-void TRTFLabel::take(const QByteArray &rtf, const QString &where)
+// The whole message names the property it could not read, then why.
+void TRTFLabel::fail(const QString &why) const
 {
-    QString error;
-    if (!rtf::isRtf(rtf, &error))
-        throw Exception(QStringLiteral("%1: документ не прочитан (%2)").arg(where, error));
+    throw Exception(QStringLiteral("Ошибка чтения %1.%2.RichText: %3").arg(window()->objectName(), objectName(), why));
+}
+
+void TRTFLabel::take(const QByteArray &rtf, const QString &path)
+{
+    QString reason;
+    if (!rtf::isRtf(rtf, &reason))
+        fail(path.isEmpty() ? reason : QStringLiteral("документ «%1»: %2").arg(path, reason));
     m_rtf = rtf;
     m_document.reset();
     update();
@@ -116,6 +121,12 @@ void TRTFLabel::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
-    if (click && OnClick)
+    if (click)
+        Click();
+}
+
+void TRTFLabel::Click()
+{
+    if (OnClick)
         OnClick(this);
 }

@@ -35,6 +35,8 @@ public:
     TNotifyEvent *Event(QByteArrayView name) override { return name == "OnClick" ? &OnClick : nullptr; }
 
     TNotifyEvent OnClick;
+    // A left click as the mouse gives it; also the accessible press.
+    void Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -44,7 +46,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void take(const QByteArray &rtf, const QString &where);
+    void take(const QByteArray &rtf, const QString &path);
+    [[noreturn]] void fail(const QString &why) const;
     QTextDocument *ensureDocument() const;
     void fitWidth() const;
 

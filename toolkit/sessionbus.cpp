@@ -86,7 +86,7 @@ Probe probeEntry(const QByteArray &entry, const QDeadlineTimer &deadline)
 
 namespace Toolkit {
 
-void forgoSilentSessionBus()
+void forgoSilentSessionBus(const QByteArray &program)
 {
     QByteArray addresses = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     if (addresses.isEmpty()) {
@@ -103,9 +103,9 @@ void forgoSilentSessionBus()
         case Probe::Unreachable:
             continue;
         case Probe::Silent:
-            std::fputs("Буквоград: шина сеанса D-Bus не отвечает, урок идёт без неё "
-                       "(the session bus does not answer)\n",
-                       stderr);
+            std::fprintf(stderr, "%s: шина сеанса D-Bus не отвечает, урок идёт без неё "
+                                 "(the session bus does not answer)\n",
+                         program.constData());
             // An address that libdbus refuses at once: nothing waits on the bus.
             qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
             return;

@@ -2,13 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+class QByteArray;
+
 namespace Toolkit {
 
 // Qt asks the session bus for the accessibility bridge and the platform's
 // services, and libdbus waits without end for a bus that accepts connections
 // but never answers (a stopped dbus-daemon). Before Qt starts, the bus is
 // asked once, bounded; when it does not answer, the process goes on as if
-// there were no session bus, and says so in one line.
-void forgoSilentSessionBus();
+// there were no session bus, and says so in one line, after the program's
+// name.
+void forgoSilentSessionBus(const QByteArray &program);
 
 } // namespace Toolkit

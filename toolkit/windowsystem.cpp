@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLayout>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
@@ -93,15 +94,24 @@ bool wmSupports(xcb_connection_t *c, xcb_atom_t hint)
 }
 
 // Frames in device-independent pixels, by the kind of window (its flags).
-QHash<int, QMargins> &learnedFrames()
+QHash<QPair<int, bool>, QMargins> &learnedFrames()
 {
-    static QHash<int, QMargins> frames;
+    static QHash<QPair<int, bool>, QMargins> frames;
     return frames;
 }
 
-int kindOf(const QWidget *window)
+// Windows whose frame has been asked for, answered or not.
+QSet<uint32_t> &askedFrames()
 {
-    return int(window->windowFlags());
+    static QSet<uint32_t> asked;
+    return asked;
+}
+
+// The frame follows from the window's flags and whether it can be resized
+// (openbox, for one, gives a resizable window a handle along its bottom).
+QPair<int, bool> kindOf(const QWidget *window)
+{
+    return {int(window->windowFlags()), window->minimumSize() == window->maximumSize()};
 }
 
 QMargins toDeviceIndependent(const QList<uint32_t> &extents, const QWidget *window)
@@ -161,6 +171,10 @@ private:
         for (QWidget *w : windows) {
             if (!w->testAttribute(Qt::WA_WState_Created) || w->internalWinId() != window)
                 continue;
+            // Qt makes and unmakes the windows of menus and tooltips itself, and
+            // a late notice of one unmade would close the one that stands now.
+            if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+                return;
             lostWindows().insert(window);
             if (m_children.contains(window))
                 lostWindows().insert(m_children.take(window));
@@ -193,46 +207,69 @@ bool windowManagerRuns()
     return !child.isEmpty() && property32(c, child.first(), check, XCB_ATOM_WINDOW, 1) == child;
 }
 
-QMargins frameBeforeShowing(QWidget *window)
+bool askForFrame(QWidget *window)
 {
     xcb_connection_t *c = x11Connection();
-    if (!c)
-        return learnedFrames().value(kindOf(window));
-    if (!windowManagerRuns())
-        return {};
+    if (!c || learnedFrames().contains(kindOf(window)))
+        return false;
+    if (window->testAttribute(Qt::WA_WState_Created) && askedFrames().contains(uint32_t(window->internalWinId())))
+        return true;
     const Atoms &a = atoms(c);
-    if (wmSupports(c, a.requestFrameExtents)) {
-        const xcb_window_t id = xcb_window_t(window->winId());
-        xcb_client_message_event_t request = {};
-        request.response_type = XCB_CLIENT_MESSAGE;
-        request.format = 32;
-        request.window = id;
-        request.type = a.requestFrameExtents;
-        xcb_send_event(c, false, rootWindow(c),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char *>(&request));
-        xcb_flush(c);
-        // The answer is a property on the window; Qt's event reader owns the
-        // connection's events, so the property itself is read until it comes.
-        const QDeadlineTimer deadline(frameAnswerMs);
-        do {
-            const QList<uint32_t> extents = property32(c, id, a.frameExtents, XCB_ATOM_CARDINAL, 4);
-            if (extents.size() == 4) {
-                const QMargins frame = toDeviceIndependent(extents, window);
-                learnedFrames().insert(kindOf(window), frame);
-                return frame;
-            }
-            QThread::usleep(200);
-        } while (!deadline.hasExpired());
+    if (!windowManagerRuns() || !wmSupports(c, a.requestFrameExtents))
+        return false;
+    // The answer depends on the size hints: the layout sets them first.
+    if (QLayout *layout = window->layout())
+        layout->activate();
+    const xcb_window_t id = xcb_window_t(window->winId());
+    askedFrames().insert(id);
+    xcb_client_message_event_t request = {};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = id;
+    request.type = a.requestFrameExtents;
+    xcb_send_event(c, false, rootWindow(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&request));
+    xcb_flush(c);
+    return true;
+}
+
+QMargins frameBeforeShowing(QWidget *window)
+{
+    if (!askForFrame(window)) {
+        // Known for the kind already, or not to be known before it shows.
+        xcb_connection_t *c = x11Connection();
+        if (c && !windowManagerRuns())
+            return {};
+        return learnedFrames().value(kindOf(window));
     }
-    return learnedFrames().value(kindOf(window));
+    xcb_connection_t *c = x11Connection();
+    // The answer is a property on the window; Qt's event reader owns the
+    // connection's events, so the property itself is read until it comes.
+    const xcb_window_t id = xcb_window_t(window->winId());
+    const QDeadlineTimer deadline(frameAnswerMs);
+    do {
+        const QList<uint32_t> extents = property32(c, id, atoms(c).frameExtents, XCB_ATOM_CARDINAL, 4);
+        if (extents.size() == 4) {
+            const QMargins frame = toDeviceIndependent(extents, window);
+            learnedFrames().insert(kindOf(window), frame);
+            return frame;
+        }
+        QThread::usleep(200);
+    } while (!deadline.hasExpired());
+    return {};
 }
 
 void learnFrame(QWidget *window)
 {
     if (!window->isVisible() || !window->windowHandle())
         return;
-    const QMargins frame = window->windowHandle()->frameMargins();
+    QMargins frame = window->windowHandle()->frameMargins();
+    if (xcb_connection_t *c = x11Connection()) {
+        const QList<uint32_t> extents = property32(c, xcb_window_t(window->winId()), atoms(c).frameExtents,
+                                                   XCB_ATOM_CARDINAL, 4);
+        if (extents.size() == 4)
+            frame = toDeviceIndependent(extents, window);
+    }
     if (!frame.isNull())
         learnedFrames().insert(kindOf(window), frame);
 }

@@ -19,10 +19,15 @@ namespace Toolkit {
 bool windowManagerRuns();
 
 // The frame the window manager will put around a top-level window that is
-// created but not yet shown: asked of the window manager when it answers such
-// a request, otherwise the frame of the last window of the same kind that was
-// shown. Empty when no window manager runs.
+// not yet shown: the frame of the windows of its kind that were shown or asked
+// about before; for the first of a kind, asked of the window manager (when it
+// answers such requests) and waited for. Empty when no window manager runs.
 QMargins frameBeforeShowing(QWidget *window);
+
+// Asks the window manager, without waiting, for the frame of a window that
+// will be shown soon, so that the answer is there when it is; false when it
+// will not be asked (its kind is known, or the window manager does not answer).
+bool askForFrame(QWidget *window);
 
 // Remembers the frame of a shown window, for later windows of its kind.
 void learnFrame(QWidget *window);

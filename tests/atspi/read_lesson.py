@@ -130,15 +130,16 @@ def press(acc):
 
 def answer_message(app, text):
     alert = wait_for("the message " + text, lambda: top_level(app, pyatspi.ROLE_ALERT, TITLE))
-    if alert.description != text:
-        raise Failure("the message reads %r, not %r" % (alert.description, text))
+    texts = [n.name for n in nodes(alert) if n.getRole() == pyatspi.ROLE_LABEL and n.name]
+    if texts != [text]:
+        raise Failure("the message reads %r, not %r" % (texts, text))
     ok = [n for n in nodes(alert) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
     press(ok[0])
     wait_for("the message to go", lambda: top_level(app, pyatspi.ROLE_ALERT, TITLE) is None)
 
 
 def pass_quiz(app, title, marks):
-    quiz = wait_for("the window " + title, lambda: top_level(app, pyatspi.ROLE_FRAME, title))
+    quiz = wait_for("the window " + title, lambda: top_level(app, pyatspi.ROLE_DIALOG, title))
     boxes = {re.sub(r" {2,}\(.*\)$", "", n.name): n for n in nodes(quiz) if n.getRole() == pyatspi.ROLE_CHECK_BOX}
     for caption in marks:
         if caption not in boxes:
@@ -212,7 +213,7 @@ def read_lesson(program, display):
     try:
         app = wait_for("the program on the AT-SPI desktop", lambda: application(proc.pid))
 
-        intro = wait_for("the intro window", lambda: top_level(app, pyatspi.ROLE_FRAME, INTRO))
+        intro = wait_for("the intro window", lambda: top_level(app, pyatspi.ROLE_DIALOG, INTRO))
         lesson = [n for n in nodes(intro) if "СИМВОЛЬНЫЕ ПЕРЕМЕННЫЕ" in n.name]
         check(len(lesson) == 1, "the intro lesson is one accessible text")
         text = lesson[0].name
@@ -226,7 +227,7 @@ def read_lesson(program, display):
         subprocess.run(["xdotool", "windowfocus", "--sync", str(window), "key", "space"], env=xdo, check=True,
                        timeout=DEADLINE)
 
-        quiz = wait_for("the first quiz window", lambda: top_level(app, pyatspi.ROLE_FRAME, FIRST_QUIZ))
+        quiz = wait_for("the first quiz window", lambda: top_level(app, pyatspi.ROLE_DIALOG, FIRST_QUIZ))
         boxes = [n.name for n in nodes(quiz) if n.getRole() == pyatspi.ROLE_CHECK_BOX]
         check(boxes == CHECK_BOXES, "the check boxes are read by their captions: " + " ".join(boxes))
         buttons = [n for n in nodes(quiz) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
@@ -235,9 +236,9 @@ def read_lesson(program, display):
         # Pressed as a screen reader's user would, with nothing marked.
         press(buttons[0])
         alert = wait_for("the retry message", lambda: top_level(app, pyatspi.ROLE_ALERT, TITLE))
-        check(alert.description == RETRY, "the message is an alert described by its text")
         check(any(n.getRole() == pyatspi.ROLE_LABEL and n.name == RETRY for n in nodes(alert)),
-              "the alert's text is in it")
+              "the message is an alert with its text in it")
+        check(alert.description == "", "and without a description, which would be spoken after the text again")
         ok = [n for n in nodes(alert) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
         check([n.name for n in ok] == ["OK"], "the alert has its one OK button")
         press(ok[0])
@@ -246,7 +247,7 @@ def read_lesson(program, display):
         for title, marks in QUIZZES:
             pass_quiz(app, title, marks)
 
-        last = wait_for("the comparison quiz", lambda: top_level(app, pyatspi.ROLE_FRAME, LAST_QUIZ))
+        last = wait_for("the comparison quiz", lambda: top_level(app, pyatspi.ROLE_DIALOG, LAST_QUIZ))
         lists = [n for n in nodes(last) if n.getRole() == pyatspi.ROLE_COMBO_BOX]
         check(sorted(labelled_by(n)[0] for n in lists if labelled_by(n)) == sorted(COMPARISONS),
               "each of the ten lists is labelled by its comparison")

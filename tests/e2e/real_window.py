@@ -15,6 +15,14 @@ SCENARIO is one of:
   close_quiz    a rejected answer on Form2; the window manager's close on
                 Form2 while the message is up does nothing; after the message,
                 the same close ends the program with 0.
+  menu_keys     the intro's menu by keyboard and mouse, one program per case
+                of a table: keys while a menu is down or the menu bar is in
+                menu mode do not hand over, and once the menu is left (by
+                Escape, Alt, F10, or the About box closed in any way) a
+                character key hands over again; F10 works the menu.
+                MENU_CASE=REGEX runs only the cases whose names match.
+                Not yet run by CTest: about one case in thirty misses its
+                Alt+Ф (the menu does not open), not yet explained.
   windows       the whole lesson, each window's frame measured as it first
                 shows: centred to a pixel without moving after, the icon
                 only on the intro and the quizzes.
@@ -35,6 +43,7 @@ timeout; on a timeout the program is killed and the scenario fails. Exits 77
 import argparse
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -48,6 +57,9 @@ SKIPPED = 77
 # Seconds for any one window to come or go: only a guard against a hang, so
 # generous enough for a machine under heavy load.
 WAIT = 60.0
+# Longer than Qt's double-click interval (400 ms), within which a list just
+# opened by a press may take the next release for that press's own.
+POPUP_SETTLE = 0.5
 
 # The lesson's facts, shared with the C++ tests.
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "lesson.json"),
@@ -65,6 +77,10 @@ TABLE = "Коды  символов"
 ABOUT = "About"
 MESSAGE = FACTS["caption"]  # every message box's caption
 PROGRAM = "bukvograd"  # the windows' class; also the name of a popup (menu, list)
+# The access keys of "&Файл" and "&Выход", as xdotool names them.
+CYRILLIC_KEYS = ["Cyrillic_ef", "Cyrillic_ve"]
+# Rows of an answer list's drop-down, in pixels.
+ITEM_HEIGHT = 13
 
 
 # Each window manager as it runs on a bare X server: what starts it, and the
@@ -105,10 +121,13 @@ class Definition:
         x, y, w, h = self.places[name]
         return x + w // 2, y + h // 2
 
-    def box_mark(self, name):
-        # The check mark's square stands at the left end of the box.
+    def box_point(self, name, i):
+        """The i-th of a round of points all over a check box's rectangle:
+        its square, and places far from both the square and the caption."""
         x, y, w, h = self.places[name]
-        return x + 7, y + h // 2
+        points = [(7, h // 2), (w - 2, h // 2), (w - 2, h - 2), (w // 2, 1), (1, h - 2), (w - 12, 2)]
+        dx, dy = points[i % len(points)]
+        return x + dx, y + dy
 
 
 class Session:
@@ -126,6 +145,7 @@ class Session:
         # and once settled, the first time each title shows.
         self.on_first_sight = None
         self._seen = set()
+        self._popup_seen = 0.0
 
     def open(self, screen="1280x1024"):
         read_end, write_end = os.pipe()
@@ -141,6 +161,7 @@ class Session:
         self.env.update(DISPLAY=f":{display}", QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
                         HOME=self.workdir, XDG_CONFIG_HOME=os.path.join(self.workdir, "config"))
         self.x = xlib.Display(self.env["DISPLAY"])
+        self._map_cyrillic()
         if WINDOW_MANAGERS[self.wm] is None:
             return
         wm = subprocess.Popen(WINDOW_MANAGERS[self.wm], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -152,6 +173,17 @@ class Session:
             return self._quiet(["wmctrl", "-m"]).returncode == 0
 
         self._until(wm_ready, "the window manager to start")
+
+    def _map_cyrillic(self):
+        """Gives the Cyrillic letters of the menu's access keys keycodes of
+        their own, as a Russian layout would: xdotool otherwise remaps a key
+        for each letter it types, and the program may read the key before
+        the new map."""
+        free = [line.split()[1] for line in self._quiet(["xmodmap", "-pke"]).stdout.splitlines()
+                if line.split()[2:] == ["="]]
+        # The lowest keycodes may be reserved: the highest are taken.
+        for keycode, letter in zip(reversed(free), CYRILLIC_KEYS):
+            self._quiet(["xmodmap", "-e", f"keycode {keycode} = {letter} {letter.upper()}"])
 
     def _read_display(self, fd):
         deadline = time.monotonic() + WAIT
@@ -253,6 +285,7 @@ class Session:
     def wait_popup(self):
         found = []
         self._until(lambda: found.extend(self.popups()) or found, "a popup")
+        self._popup_seen = time.monotonic()
         return found[0]
 
     def wait_popup_gone(self, popup):
@@ -278,7 +311,10 @@ class Session:
     def pick(self, popup, x, y):
         """A click on a popup's item as a hand makes it: the pointer comes
         to the item from a little way off. A list takes no click at the very
-        point that opened it, just after opening."""
+        point that opened it, just after opening; nor, within Qt's double-click
+        interval of opening, a release that it may take for the opening
+        click's own: a hand is never that quick, a loaded machine can be."""
+        time.sleep(max(0.0, self._popup_seen + POPUP_SETTLE - time.monotonic()))
         self.xdotool("mousemove", "--window", popup, x + 12, y)
         self.click(popup, x, y)
 
@@ -337,10 +373,10 @@ def dismiss_message(session, over):
 def pass_check_boxes(session, forms, unit, title, next_title):
     definition = Definition(os.path.join(forms, unit))
     window = session.wait_window(title)
-    step(f"{title}: checking {', '.join(CHECKED[unit])}")
+    step(f"{title}: checking {', '.join(CHECKED[unit])}, each by a click somewhere in its rectangle")
     top = client_offset(session, window, definition)
-    for name in CHECKED[unit]:
-        x, y = definition.box_mark(name)
+    for i, name in enumerate(CHECKED[unit]):
+        x, y = definition.box_point(name, i)
         session.click(window, x, y + top)
     x, y = definition.centre("Button1")
     session.click(window, x, y + top)
@@ -359,6 +395,9 @@ def choose(session, window, definition, top, name):
     session.click(window, x, y + top)
     popup = session.wait_popup()
     width, height = session.size(popup)
+    # Two rows of the item height, in a frame of a pixel or two.
+    if not 2 * ITEM_HEIGHT <= height <= 2 * ITEM_HEIGHT + 4:
+        raise Failure(f"{name}: a drop-down of two rows is {height} pixels high")
     row = WORD_ROW[name]
     session.pick(popup, width // 2, height * (2 * row + 1) // 4)
     session.wait_popup_gone(popup)
@@ -369,6 +408,17 @@ def whole_lesson(session, forms):
     intro_definition = Definition(os.path.join(forms, "Unit1.ui"))
     intro = session.wait_window(INTRO)
     session.expect_shown(INTRO)
+
+    step("the hint, with the pointer at rest over the lesson panel, then over the status bar")
+    top = client_offset(session, intro, intro_definition)
+    session.xdotool("windowactivate", "--sync", intro)
+    for name in ("RTFLabel1", "StatusBar1"):
+        x, y = intro_definition.centre(name)
+        session.xdotool("mousemove", "--window", intro, x, y + top)
+        tip = session.wait_popup()
+        session.expect_shown(INTRO)
+        session.xdotool("mousemove", "0", "0")
+        session.wait_popup_gone(tip)
 
     step("the About box from the menu, closed with Enter")
     session.click(intro, 20, client_offset(session, intro, intro_definition) // 2)
@@ -408,6 +458,11 @@ def whole_lesson(session, forms):
     for name in lists[5:]:
         choose(session, window, definition, top, name)
 
+    step(f"two notches of the wheel over {lists[0]} and {lists[1]}, which have no focus")
+    for name in lists[:2]:
+        x, y = definition.centre(name)
+        session.xdotool("mousemove", "--window", window, x, y + top, "click", "5", "click", "5")
+
     step("'>' and the two messages, each dismissed with Enter")
     x, y = definition.centre("Button1")
     session.click(window, x, y + top)
@@ -443,6 +498,107 @@ def close_quiz(session, forms):
     step(f"{title}: the window manager's close")
     session.close_by_wm(window)
     session.expect_exit_0()
+
+
+# Each case runs its steps on a fresh intro window; then the window's hint
+# shows, which tells that no step handed over, and a character key must hand
+# over ("hands over"); or the steps end the program ("ends").
+#   ("key", K): a key, as xdotool names it, to the window that has the keyboard
+#   ("menu",): a click on "Файл"        ("popup",): a drop-down menu is down
+#   ("window", T): window T shows       ("close", T): its window manager's close
+#   ("gone", T): window T is gone
+MENU_CASES = [
+    ("keys while the mouse-opened menu is down",
+     [("menu",), ("key", "a"), ("key", "5"), ("key", "BackSpace"), ("key", "ctrl+b"), ("popup",), ("key", "F10")],
+     "hands over"),
+    ("a key in menu mode after a tap of Alt, then Escape",
+     [("key", "alt"), ("key", "x"), ("key", "Escape")], "hands over"),
+    ("two taps of Alt", [("key", "alt"), ("key", "alt")], "hands over"),
+    ("Alt+Ф, then Escape twice", [("key", "alt+Cyrillic_ef"), ("popup",), ("key", "Escape"), ("key", "Escape")],
+     "hands over"),
+    ("About by Alt+Ф, Enter; Escape does nothing; closed by Enter",
+     [("key", "alt+Cyrillic_ef"), ("popup",), ("key", "Return"), ("window", ABOUT), ("key", "Escape"),
+      ("key", "Return"), ("gone", ABOUT)], "hands over"),
+    ("About by Alt+Ф, Enter; closed by Space on its focused button",
+     [("key", "alt+Cyrillic_ef"), ("popup",), ("key", "Return"), ("window", ABOUT), ("key", "space"),
+      ("gone", ABOUT)], "hands over"),
+    ("About by Alt+Ф, Enter; closed by the window manager",
+     [("key", "alt+Cyrillic_ef"), ("popup",), ("key", "Return"), ("window", ABOUT), ("close", ABOUT),
+      ("gone", ABOUT)], "hands over"),
+    ("About by Alt+Ф, Enter; closed by Alt+F4",
+     [("key", "alt+Cyrillic_ef"), ("popup",), ("key", "Return"), ("window", ABOUT), ("key", "alt+F4"),
+      ("gone", ABOUT)], "hands over"),
+    ("F10 twice", [("key", "F10"), ("key", "F10")], "hands over"),
+    ("a key in menu mode after F10, then Escape", [("key", "F10"), ("key", "x"), ("key", "Escape")], "hands over"),
+    ("F10, Down opens the menu, F10 leaves it", [("key", "F10"), ("key", "Down"), ("popup",), ("key", "F10")],
+     "hands over"),
+    ("About by F10, Enter, Enter; closed by Enter",
+     [("key", "F10"), ("key", "Return"), ("popup",), ("key", "Return"), ("window", ABOUT), ("key", "Return"),
+      ("gone", ABOUT)], "hands over"),
+    ("keys that make no character",
+     [("key", k) for k in ("Tab", "Left", "Down", "F2", "Insert", "Delete", "Home", "End", "Next", "shift", "ctrl")],
+     "hands over"),
+    ("\"Выход\" by Alt+Ф, В", [("key", "alt+Cyrillic_ef"), ("popup",), ("key", "Cyrillic_ve")], "ends"),
+]
+
+
+def menu_keys(session, forms):
+    intro_definition = Definition(os.path.join(forms, "Unit1.ui"))
+    only = os.environ.get("MENU_CASE")
+    for name, steps, outcome in MENU_CASES:
+        if only and not re.search(only, name):
+            continue
+        step(name)
+        session.start()
+        intro = session.wait_window(INTRO)
+        session.xdotool("windowactivate", "--sync", intro)
+        menu_bar = (20, client_offset(session, intro, intro_definition) // 2)
+
+        status_bar = intro_definition.places["StatusBar1"]
+        status_y = client_offset(session, intro, intro_definition) + status_bar[1] + status_bar[3] // 2
+        rest = [0]
+
+        def tooltip_shows():
+            # The pointer comes to rest on the status bar, and the window's
+            # hint shows: the program has taken every key before, none of them
+            # handed over, and the intro is the active window.
+            rest[0] = 1 - rest[0]
+            session.xdotool("mousemove", "--window", intro, 100 + 100 * rest[0], status_y)
+            tip = session.wait_popup()
+            session.expect_shown(INTRO)
+            return tip
+
+        # Keys typed as a window is mapped can come before the program has
+        # made it its active window: the case begins once the hint has shown,
+        # and gone again when the pointer left the window.
+        tip = tooltip_shows()
+        session.xdotool("mousemove", "0", "0")
+        session.wait_popup_gone(tip)
+        windows = {}
+        for kind, *arg in steps:
+            if kind == "key":
+                session.xdotool("key", arg[0])
+            elif kind == "menu":
+                session.click(intro, *menu_bar)
+                session.wait_popup()
+            elif kind == "popup":
+                session.wait_popup()
+            elif kind == "window":
+                windows[arg[0]] = session.wait_window(arg[0])
+            elif kind == "close":
+                session.close_by_wm(windows[arg[0]])
+            elif kind == "gone":
+                session.wait_gone(windows[arg[0]], arg[0])
+        if outcome == "ends":
+            session.expect_exit_0()
+            continue
+        # None of the steps handed over, and a character key now does.
+        tooltip_shows()
+        session.xdotool("key", "x")
+        quiz = session.wait_window(QUIZZES[0][1])
+        session.expect_shown(QUIZZES[0][1])
+        session.close_by_wm(quiz)
+        session.expect_exit_0()
 
 
 # Where each window's whole frame is centred, and whether it carries the
@@ -657,6 +813,7 @@ def destroyed(session, forms):
 SCENARIOS = {
     "whole_lesson": whole_lesson,
     "close_quiz": close_quiz,
+    "menu_keys": menu_keys,
     "windows": windows,
     "too_large": too_large,
     "table_escape": table_escape,
@@ -672,6 +829,7 @@ def main():
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     args = parser.parse_args()
 
+    tools = ["Xvfb", "xdotool", "wmctrl", "xmodmap"] + (WINDOW_MANAGERS[args.wm] or [])[:1]
     tools = ["Xvfb", "xdotool", "wmctrl"] + (WINDOW_MANAGERS[args.wm] or [])[:1]
     missing = [tool for tool in tools if not shutil.which(tool)]
     if missing:

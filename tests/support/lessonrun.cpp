@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -24,7 +26,9 @@ bool readAsAlert(QMessageBox *box)
     if (tree.isEmpty())
         return false;
     const AccessibleNode &top = tree.first();
-    if (top.role != QAccessible::AlertMessage || top.name != box->windowTitle() || top.description != box->text())
+    // The text is its label's alone: a screen reader speaks an alert's
+    // description after its text, so one would make it heard twice.
+    if (top.role != QAccessible::AlertMessage || top.name != box->windowTitle() || !top.description.isEmpty())
         return false;
     const auto has = [&tree](QAccessible::Role role, const QString &name) {
         return std::any_of(tree.begin(), tree.end(),
@@ -41,6 +45,19 @@ void collect(QAccessibleInterface *iface, int depth, QList<AccessibleNode> &node
                   iface->text(QAccessible::Value), iface->object(), depth});
     for (int i = 0; i < iface->childCount(); ++i)
         collect(iface->child(i), depth + 1, nodes);
+}
+
+// The text is laid out whole inside the box, and the box fits on the screen.
+bool showsWholeText(QMessageBox *box)
+{
+    auto label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    if (!label || !box->rect().contains(label->geometry()))
+        return false;
+    const QSize needed = label->wordWrap() ? QSize(label->width(), label->heightForWidth(label->width()))
+                                           : label->sizeHint();
+    const QRect screen = box->screen()->availableGeometry();
+    return needed.width() <= label->width() && needed.height() <= label->height()
+           && box->frameGeometry().width() <= screen.width();
 }
 
 } // namespace
@@ -85,6 +102,8 @@ MessageAnswerer::MessageAnswerer(Dismiss how)
             anyCritical = true;
         if (!readAsAlert(box))
             allAlerts = false;
+        if (!showsWholeText(box))
+            allWhole = false;
         if (box->icon() != QMessageBox::NoIcon || buttons.size() != 1
             || box->standardButton(buttons.first()) != QMessageBox::Ok
             || box->defaultButton() != buttons.first() || box->escapeButton() != buttons.first())

@@ -39,8 +39,9 @@ public:
     QStringList texts;
     QStringList captions;
     bool allPlain = true;     // no icon, one "OK" that is default and escape
-    bool allAlerts = true;    // each read as an alert: caption, text, its "OK"
+    bool allAlerts = true;    // each read as an alert: caption, text once, its "OK"
     bool anyCritical = false; // an error box was shown
+    bool allWhole = true;     // each showed its whole text, on the screen
 
 private:
     struct Private;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QWidget>
 
@@ -91,6 +92,16 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QSt
 int picturesAt(int scale, const QDir &out)
 {
     qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+    // A screen of a desktop's size at either scale: a message box wraps its
+    // text by the screen's width.
+    QTemporaryFile screens;
+    if (!screens.open())
+        return 1;
+    screens.write(QStringLiteral(R"({"screens": [{"name": "preview", "x": 0, "y": 0, "width": %1, "height": %2,
+                                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                      .arg(1280 * scale).arg(1024 * scale).toUtf8());
+    screens.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
     qInstallMessageHandler(quietOffscreen);
     Application->Initialize();
     bool ok = false;

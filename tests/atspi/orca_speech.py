@@ -1,0 +1,343 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The lesson as the Orca screen reader speaks it, walked by keys alone.
+
+    orca_speech.py PROGRAM
+
+Run inside a D-Bus session of its own (dbus-run-session); starts its own X
+server and the openbox window manager, then Orca with a debug file, then the
+program. Every key is sent by xdotool, and the next one only after Orca has
+spoken what that key brought: the script moves through each window by Tab,
+hears which control has the focus, and marks the right answers, as a blind
+pupil does. It checks Orca's SPEECH OUTPUT lines: each window that opens is
+spoken as its title, then its lesson text, then the focused control; each
+message (retry, acceptance, goodbye) is spoken once. The program must end
+with exit code 0 after the goodbye. Orca needs no working speech server: it
+writes what it would say to the debug file all the same.
+
+Exits 77 (skipped) when Orca, openbox, wmctrl, xdotool, Xvfb, pgrep or
+pyatspi is missing, never otherwise."""
+
+import importlib.util
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIPPED = 77
+DEADLINE = 60  # seconds for Orca to say any one thing: a guard against a hang
+
+# The lesson's facts, shared with the other tests.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "lesson.json"),
+          encoding="utf-8") as facts_file:
+    FACTS = json.load(facts_file)
+TITLE = FACTS["caption"]
+RETRY, ACCEPTED, GOODBYE = (FACTS["messages"][m] for m in ("retry", "accepted", "goodbye"))
+
+# Each window that Orca reads on opening: its title and the start of its
+# lesson text.
+INTRO = ("Символьные переменные", "СИМВОЛЬНЫЕ ПЕРЕМЕННЫЕ\n" + "$" * 77 + "\nВ BASICе для обработки")
+LESSONS = {
+    "Form2": "Имя символьной переменной формируется по следующим правилам:",
+    "Form3": "Значение символьной переменной должно быть заключено в кавычки.",
+    "Form4": "Над символьными переменными определена операция соединения строк",
+}
+# Each check-box quiz, with the captions to mark; a caption's result in
+# brackets, set off by a run of spaces, is left out.
+QUIZZES = [((q["title"], LESSONS[q["form"]]),
+            [re.sub(r" {2,}\(.*\)$", "", b["caption"]) for b in q["boxes"] if b["checked"]])
+           for q in FACTS["checkBoxQuizzes"]]
+COMPARISON = (FACTS["comparisonQuiz"]["title"], "Операция сравнения двух символьных величин")
+ANSWERS = {c["caption"]: c["word"] for c in FACTS["comparisonQuiz"]["lists"]}
+FIRST, SECOND = FACTS["comparisonQuiz"]["words"]
+# The table's heading repeats its title, and Orca leaves it out.
+TABLE = ("Коды  символов", "A\nB\nC\nD\nE")
+
+# Orca as installed, with its debug file written line by line: Orca opens it
+# with Python's default block buffering, and an utterance could wait in the
+# buffer for the next event.
+LINE_BUFFERED_ORCA = """
+import builtins, runpy, sys
+debug_file = next(a.split("=", 1)[1] for a in sys.argv if a.startswith("--debug-file="))
+plain_open = builtins.open
+def open(file, mode="r", buffering=-1, *args, **kwargs):
+    if file == debug_file and "w" in mode:
+        buffering = 1
+    return plain_open(file, mode, buffering, *args, **kwargs)
+builtins.open = open
+sys.argv = sys.argv[1:]
+runpy.run_path(sys.argv[0], run_name="__main__")
+"""
+
+
+def utterances(text):
+    """Orca's SPEECH OUTPUT lines in a debug file, each as one string,
+    without the echo of the keys pressed (logged with a space before the
+    voice). An utterance that runs over several lines has its continuation
+    indented."""
+    found = re.findall(r"^[\d:.]+ - SPEECH OUTPUT: '(.*?)'( ?)(?: voice=\w+)?\{", text, re.M | re.S)
+    return [re.sub(r"\n {18}", "\n", u) for u, echo in found if not echo]
+
+
+def other_orcas():
+    """Orca's own test for another instance: a process named orca of this user."""
+    found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True)
+    return found.stdout.split()
+
+
+class Session:
+    def __init__(self, program, workdir):
+        self.program = program
+        self.workdir = workdir
+        self.log = os.path.join(workdir, "orca.log")
+        self.heard = 0  # utterances already looked at
+        self.processes = []
+        self.app = None
+
+    def open(self):
+        server, display = start_x_server()
+        self.processes.append(server)
+        runtime = os.path.join(self.workdir, "runtime")
+        os.mkdir(runtime, 0o700)
+        self.env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "WAYLAND", "LC_", "LANG"))}
+        self.env.update(DISPLAY=display, XDG_RUNTIME_DIR=runtime, HOME=self.workdir, LANG="C.UTF-8",
+                        XDG_CONFIG_HOME=os.path.join(self.workdir, "config"),
+                        XDG_DATA_HOME=os.path.join(self.workdir, "data"),
+                        XDG_CACHE_HOME=os.path.join(self.workdir, "cache"))
+        wm = self.spawn(["openbox"])
+
+        def wm_ready():
+            if wm.poll() is not None:
+                raise Failure("the window manager ended (exit %d) as it started" % wm.returncode)
+            return self.run(["wmctrl", "-m"]).returncode == 0
+
+        self.until(wm_ready, "the window manager")
+        # The registry comes up on first use: here, not while Orca registers
+        # its listeners, which it gives only a few seconds.
+        pyatspi.Registry.getDesktop(0)
+        # Orca refuses to start beside another Orca of this user, and
+        # --replace would kill that one; wait for it to end instead.
+        self.until(lambda: not other_orcas(), "another Orca of this user to end")
+        self.orca = self.spawn([sys.executable, "-c", LINE_BUFFERED_ORCA, shutil.which("orca"),
+                                "--debug-file=" + self.log], output=True)
+        self.hear(lambda u: u == "Screen reader on.", "Orca to start")
+
+    def spawn(self, args, output=False):
+        """Starts a helper; its output goes to this script's when asked for."""
+        quiet = None if output else subprocess.DEVNULL
+        process = subprocess.Popen(args, env=self.env, stdout=quiet, stderr=quiet, cwd=self.workdir,
+                                   preexec_fn=die_with_us)
+        self.processes.append(process)
+        return process
+
+    def run(self, args):
+        return subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=DEADLINE)
+
+    def until(self, condition, what):
+        end = time.monotonic() + DEADLINE
+        while True:
+            found = condition()
+            if found:
+                return found
+            if self.orca_gone():
+                raise Failure("Orca ended while waiting for " + what)
+            if self.app is not None and self.app.poll() is not None:
+                raise Failure("the program ended (exit %d) while waiting for %s" % (self.app.returncode, what))
+            if time.monotonic() > end:
+                raise Failure("timed out waiting for " + what)
+            time.sleep(0.05)
+
+    def orca_gone(self):
+        return getattr(self, "orca", None) is not None and self.orca.poll() is not None
+
+    def spoken(self):
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                return utterances(f.read())
+        except FileNotFoundError:
+            return []
+
+    def hear(self, wanted, what):
+        """Waits for an utterance that wanted() accepts; returns it and every
+        utterance since the last one heard, and marks them heard."""
+        def probe():
+            said = self.spoken()
+            for i in range(self.heard, len(said)):
+                if wanted(said[i]):
+                    return said[self.heard:i + 1]
+            return None
+
+        said = self.until(probe, "Orca to say " + what)
+        self.heard += len(said)
+        return said
+
+    def start(self):
+        # A desktop turns accessibility on by its setting; here this does.
+        env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        with open(os.path.join(self.workdir, "program.log"), "w") as log:
+            self.app = subprocess.Popen([self.program], env=env, cwd=self.workdir, preexec_fn=die_with_us,
+                                        stdout=log, stderr=subprocess.STDOUT)
+
+    def program_output(self):
+        with open(os.path.join(self.workdir, "program.log"), errors="replace") as log:
+            return log.read().strip()
+
+    def key(self, key):
+        result = self.run(["xdotool", "key", key])
+        if result.returncode != 0:
+            raise Failure("xdotool key %s: %s" % (key, result.stderr.strip()))
+
+    def close(self):
+        for process in [self.app, *reversed(self.processes)]:
+            if process is not None and process.poll() is None:
+                process.kill()
+                process.wait()
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+    print("ok:", message, flush=True)
+
+
+def window_opens(session, window, focused=None):
+    """Orca speaks the window's title, its lesson text, then the control
+    that has the focus."""
+    title, lesson = window
+    said = session.hear(lambda u: u.startswith(title + " dialog"), "the window " + title)
+    speech = said[-1]
+    check(speech.startswith(title + " dialog " + lesson),
+          "\"%s\" is spoken as its title, then its lesson text" % title)
+    if focused:
+        said = session.hear(lambda u: True, "the focused control")
+        check(said[0] == focused, "then the focused control: " + said[0])
+
+
+def message(session, text):
+    """Orca speaks the message once, its OK button, and the message goes by Return."""
+    said = session.hear(lambda u: u == "OK push button.", "the message " + text)
+    check(("alert " + TITLE + ".") in said, "the message is announced as an alert: " + " / ".join(said))
+    check(sum(u.count(text) for u in said) == 1, "\"%s\" is spoken once" % text)
+    session.key("Return")
+
+
+def tab_to(session, wanted, what):
+    """Tab until Orca names the control wanted() accepts; returns what it said."""
+    for _ in range(40):
+        session.key("Tab")
+        said = session.hear(lambda u: True, "the next control")[-1]
+        if wanted(said):
+            return said
+    raise Failure("no %s in the window's tab order" % what)
+
+
+def mark_boxes(session, marks):
+    """Marks the boxes by their captions: Tab to each, Space on it."""
+    left = set(marks)
+    while left:
+        said = tab_to(session, lambda u: " check box " in u, "check box")
+        caption = re.sub(r" {2,}\(.*\)$", "", said.split(" check box ")[0])
+        if caption in left and said.endswith("not checked."):
+            session.key("space")
+            session.hear(lambda u: u.startswith("checked"), "the box checked")
+            left.discard(caption)
+
+
+def choose_answers(session):
+    """Sets each list by its comparison, hearing each answer: Alt+Down opens
+    the list on its first answer, Down moves to the second, Up back to the
+    first, Return takes the one Orca named last."""
+    left = dict(ANSWERS)
+    while left:
+        said = tab_to(session, lambda u: " combo box" in u, "list")
+        comparison = said.split(" combo box")[0]
+        if comparison not in left:
+            continue
+        session.key("alt+Down")
+        session.hear(lambda u: u == "List with 2 items.", "the list open")
+        session.key("Down")
+        session.hear(lambda u: u == SECOND + ".", SECOND)
+        if left.pop(comparison) == FIRST:
+            session.key("Up")
+            session.hear(lambda u: u == FIRST + ".", FIRST)
+        session.key("Return")
+        session.hear(lambda u: u.startswith(comparison + " combo box"), "the list closed")
+
+
+def walk_lesson(session):
+    session.start()
+    window_opens(session, INTRO)
+    session.key("space")
+    first_quiz = QUIZZES[0][0]
+    window_opens(session, first_quiz, "Дальше push button.")
+
+    # Nothing marked: told to think again, and back to the same window.
+    session.key("Return")
+    message(session, RETRY)
+    session.hear(lambda u: u == "Дальше push button.", "the window again")
+
+    for i, (window, marks) in enumerate(QUIZZES):
+        if i:
+            window_opens(session, window, "Дальше push button.")
+        mark_boxes(session, marks)
+        tab_to(session, lambda u: u == "Дальше push button.", "next button")
+        session.key("Return")
+        message(session, ACCEPTED)
+
+    window_opens(session, COMPARISON, "Дальше push button.")
+    tab_to(session, lambda u: u == "Коды push button.", "code table button")
+    session.key("space")
+    window_opens(session, TABLE)
+    session.key("alt+F4")
+    window_opens(session, COMPARISON, "Коды push button.")
+
+    choose_answers(session)
+    tab_to(session, lambda u: u == "Дальше push button.", "next button")
+    session.key("Return")
+    message(session, ACCEPTED)
+    message(session, GOODBYE)
+    try:
+        code = session.app.wait(timeout=DEADLINE)
+    except subprocess.TimeoutExpired:
+        raise Failure("the program did not end after the goodbye") from None
+    check(code == 0, "the program ends with exit code 0")
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: orca_speech.py PROGRAM")
+    missing = [tool for tool in ("orca", "openbox", "wmctrl", "xdotool", "Xvfb", "pgrep") if not shutil.which(tool)]
+    missing += [module for module in ("pyatspi",) if importlib.util.find_spec(module) is None]
+    if missing:
+        print("SKIP: not installed:", " ".join(missing), flush=True)
+        sys.exit(SKIPPED)
+    # The reader test's helpers; they need pyatspi, looked for above. No
+    # compiled copy is left in the source tree.
+    global Failure, die_with_us, start_x_server, pyatspi
+    sys.dont_write_bytecode = True
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import pyatspi
+    from read_lesson import Failure, die_with_us, start_x_server
+    with tempfile.TemporaryDirectory(prefix="orca-speech-") as workdir:
+        session = Session(os.path.abspath(sys.argv[1]), workdir)
+        try:
+            session.open()
+            walk_lesson(session)
+        except Failure as failure:
+            print("FAIL:", failure, flush=True)
+            print("Orca said:", *session.spoken()[-20:], sep="\n  ", flush=True)
+            if session.app is not None:
+                print("The program printed:", session.program_output() or "nothing", flush=True)
+            sys.exit(1)
+        finally:
+            session.close()
+    print("Orca reads the lesson", flush=True)
+
+
+if __name__ == "__main__":
+    main()

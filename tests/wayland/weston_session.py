@@ -1,0 +1,333 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The built program on a Wayland desktop: weston's headless compositor with
+XWayland, screenshots by weston-screenshooter.
+
+    weston_session.py --program PATH --qt-plugins DIR --shots DIR SCENARIO
+
+SCENARIO is one of:
+  xwayland  an X display and a Wayland one, QT_QPA_PLATFORM unset: the
+            program takes the X display (its windows are X windows there).
+  native    a Wayland display only: the program runs on Wayland itself.
+  asked     both displays, QT_QPA_PLATFORM=wayland: the user's choice holds,
+            and no window goes to the X display.
+
+Headless weston has no input devices, so the lesson is walked over AT-SPI,
+as assistive technology walks it: the intro's lesson pressed, the boxes of
+each check-box quiz toggled, the comparison quiz answered wrongly once and
+then by choosing each list's item, every message answered by its OK. Each
+ending gives exit code 0: the goodbye, the menu's "Выход", and, through
+XWayland, the window manager's close of a quiz window. Screenshots of the
+desktop (saved in the shots folder) show the intro and the comparison quiz.
+Run inside dbus-run-session. Exits 77 (skipped) when a tool is missing."""
+
+import argparse
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+SKIPPED = 77
+WAIT = 60.0  # seconds for anything to happen: only a guard against a hang
+SOCKET = "bukvograd-test"
+BACKGROUND = 0xFF204A87  # the desktop's one colour, with no panel on it
+
+
+def png_colours(path):
+    """The number of distinct colours in an 8-bit RGB(A) PNG (what
+    weston-screenshooter writes)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    pos, idat, header = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    width, height, depth, colour_type, _, _, interlace = header
+    if depth != 8 or colour_type not in (2, 6) or interlace:
+        raise ValueError("unexpected PNG format")
+    bpp = 3 if colour_type == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * bpp
+    previous = bytearray(stride)
+    colours = set()
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b = previous[i]
+            c = previous[i - bpp] if i >= bpp else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + b) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 0xFF
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+        colours.update(bytes(line[i:i + 3]) for i in range(0, stride, bpp))
+        previous = line
+    return len(colours)
+
+
+class Session:
+    """weston with XWayland, and the program run on it."""
+
+    def __init__(self, args, workdir):
+        self.args = args
+        self.workdir = workdir
+        self.processes = []
+        self.app = None
+        self.shots = 0
+
+    def open(self):
+        self.runtime = os.path.join(self.workdir, "runtime")
+        os.mkdir(self.runtime, 0o700)
+        config = os.path.join(self.workdir, "weston.ini")
+        with open(config, "w") as f:
+            f.write("[core]\nidle-time=0\n[shell]\npanel-position=none\nbackground-color=0x%08X\n" % BACKGROUND)
+        self.log_path = os.path.join(self.workdir, "weston.log")
+        self.env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "WAYLAND", "DISPLAY"))}
+        self.env.update(XDG_RUNTIME_DIR=self.runtime, HOME=self.workdir)
+        self.weston = subprocess.Popen(
+            ["weston", "--backend=headless-backend.so", "--use-pixman", "--xwayland", "--debug",
+             "--socket=" + SOCKET, "--width=1280", "--height=1024", "--config=" + config, "--log=" + self.log_path],
+            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=self.workdir)
+        self.processes.append(self.weston)
+
+        def x_display():
+            if self.weston.poll() is not None:
+                raise Failure("weston ended (exit %d) as it started" % self.weston.returncode)
+            if not os.path.exists(self.log_path):
+                return None
+            with open(self.log_path, errors="replace") as log:
+                found = re.search(r"xserver listening on display (:\d+)", log.read())
+            return found and os.path.exists(os.path.join(self.runtime, SOCKET)) and found.group(1)
+
+        self.display = self.until(x_display, "weston and its X display")
+
+    def until(self, condition, what):
+        deadline = time.monotonic() + WAIT
+        while True:
+            found = condition()
+            if found:
+                return found
+            if self.app is not None and self.app.poll() is not None:
+                raise Failure("the program ended (exit %d) while waiting for %s" % (self.app.returncode, what))
+            if time.monotonic() > deadline:
+                raise Failure("timed out waiting for " + what)
+            time.sleep(0.05)
+
+    def start(self, scenario):
+        env = dict(self.env, WAYLAND_DISPLAY=SOCKET, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        if scenario in ("xwayland", "asked"):
+            env["DISPLAY"] = self.display
+        if scenario == "asked":
+            env["QT_QPA_PLATFORM"] = "wayland"
+        self.log = open(os.path.join(self.workdir, "program.log"), "w")
+        self.app = subprocess.Popen([self.args.program], env=env, stdout=self.log, stderr=subprocess.STDOUT,
+                                    cwd=self.workdir, preexec_fn=die_with_us)
+        self.scenario = scenario
+        return wait_for("the program on the AT-SPI desktop", lambda: application(self.app.pid), WAIT)
+
+    def x_windows(self, title):
+        """The program's mapped X windows of that title on the X display."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % re.escape(title)],
+                               env=dict(self.env, DISPLAY=self.display), capture_output=True, text=True)
+        return [int(w) for w in found.stdout.split()]
+
+    def expect_platform(self, title):
+        """X11 through XWayland, or Wayland itself, as the scenario wants."""
+        on_x = self.x_windows(title) if self.scenario != "native" else []
+        if self.scenario == "xwayland":
+            check(bool(on_x), "\"%s\" is an X window on XWayland's display" % title)
+        else:
+            check(not on_x, "\"%s\" is a Wayland window, none of the X display's" % title)
+
+    def screenshot(self, name):
+        """The desktop as weston draws it, kept in the shots folder."""
+        with tempfile.TemporaryDirectory(dir=self.workdir) as here:
+            result = subprocess.run(["weston-screenshooter"], env=dict(self.env, WAYLAND_DISPLAY=SOCKET), cwd=here,
+                                    capture_output=True, text=True, timeout=WAIT)
+            made = os.listdir(here)
+            if result.returncode != 0 or len(made) != 1:
+                raise Failure("weston-screenshooter: %s" % (result.stderr.strip() or "no picture"))
+            path = os.path.join(self.args.shots, "%s-%s.png" % (self.scenario, name))
+            shutil.move(os.path.join(here, made[0]), path)
+        return path
+
+    def expect_shown(self, name):
+        """A window is on the desktop: its picture has more than the desktop's
+        one colour, many more (text)."""
+        def drawn():
+            return png_colours(self.screenshot(name)) > 50
+        self.until(drawn, "the screenshot to show " + name)
+        check(True, "the screenshot shows " + name)
+
+    def expect_exit_0(self):
+        try:
+            code = self.app.wait(timeout=WAIT)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end") from None
+        check(code == 0, "the program ends with exit code 0")
+        self.log.close()
+        with open(self.log.name, errors="replace") as f:
+            printed = f.read().strip()
+        check(not printed, "and printed nothing" + (": " + printed if printed else ""))
+        self.app = None
+
+    def close(self):
+        for process in [self.app, *reversed(self.processes)]:
+            if process is not None and process.poll() is None:
+                process.kill()
+                process.wait()
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+    print("ok:", message, flush=True)
+
+
+def actions(acc):
+    action = acc.queryAction()
+    return {action.getName(i): i for i in range(action.nActions)}
+
+
+def act(acc, name):
+    acc.queryAction().doAction(actions(acc)[name])
+
+
+def intro_window(session, app):
+    intro = wait_for("the intro window", lambda: top_level(app, pyatspi.ROLE_DIALOG, INTRO), WAIT)
+    session.expect_platform(INTRO)
+    return intro
+
+
+def whole_lesson(session):
+    app = session.start(session.scenario)
+    intro = intro_window(session, app)
+    session.expect_shown("intro")
+    [lesson] = [n for n in nodes(intro) if n.getRole() == pyatspi.ROLE_LABEL and "Press" in actions(n)]
+    act(lesson, "Press")
+    for title, marks in QUIZZES:
+        pass_quiz(app, title, marks)
+    quiz = wait_for("the comparison quiz", lambda: top_level(app, pyatspi.ROLE_DIALOG, LAST_QUIZ), WAIT)
+    session.expect_platform(LAST_QUIZ)
+    session.expect_shown("comparison")
+    [next_button] = [n for n in nodes(quiz) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Дальше"]
+    press(next_button)
+    answer_message(app, RETRY)
+    for combo in (n for n in nodes(quiz) if n.getRole() == pyatspi.ROLE_COMBO_BOX):
+        [comparison] = labelled_by(combo)
+        [item] = [n for n in nodes(combo) if n.getRole() == pyatspi.ROLE_LIST_ITEM and n.name == ANSWERS[comparison]]
+        act(item, "Toggle")
+        wait_for("%s to read %s" % (comparison, item.name), lambda: combo.name == item.name, WAIT)
+    press(next_button)
+    # The acceptance gives way to the goodbye, whose OK ends the program:
+    # each is answered as soon as it reads right.
+    for text in (ACCEPTED, GOODBYE):
+        def showing_text():
+            alert = top_level(app, pyatspi.ROLE_ALERT, TITLE)
+            labels = [n.name for n in nodes(alert) if n.getRole() == pyatspi.ROLE_LABEL and n.name] if alert else []
+            return alert if labels == [text] else None
+        alert = wait_for("the message " + text, showing_text, WAIT)
+        check(True, "the message: " + text)
+        press(next(n for n in nodes(alert) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON))
+    session.expect_exit_0()
+
+
+def menu_exit(session):
+    app = session.start(session.scenario)
+    intro = intro_window(session, app)
+    [exit_item] = [n for n in nodes(intro) if n.getRole() == pyatspi.ROLE_MENU_ITEM and n.name == "Выход"]
+    try:
+        act(exit_item, "Press")
+    except Exception as error:  # the program may end before it answers the press
+        if "disconnected" not in str(error):
+            raise
+    session.expect_exit_0()
+
+
+def close_quiz(session):
+    """The window manager's close on the first quiz ends the program."""
+    app = session.start(session.scenario)
+    intro = intro_window(session, app)
+    [lesson] = [n for n in nodes(intro) if n.getRole() == pyatspi.ROLE_LABEL and "Press" in actions(n)]
+    act(lesson, "Press")
+    wait_for("the first quiz", lambda: top_level(app, pyatspi.ROLE_DIALOG, QUIZZES[0][0]), WAIT)
+    [window] = session.until(lambda: session.x_windows(QUIZZES[0][0]), "the first quiz's X window")
+    close_window(session.display, window)
+    session.expect_exit_0()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--qt-plugins", required=True)
+    parser.add_argument("--shots", required=True)
+    parser.add_argument("scenario", choices=["xwayland", "native", "asked"])
+    args = parser.parse_args()
+    args.program = os.path.abspath(args.program)
+    missing = [t for t in ("weston", "Xwayland", "weston-screenshooter", "xdotool") if not shutil.which(t)]
+    if not os.path.exists(os.path.join(args.qt_plugins, "platforms", "libqwayland-generic.so")):
+        missing.append("Qt's Wayland platform (qt6-wayland)")
+    try:
+        import pyatspi  # noqa: F401
+    except ImportError:
+        missing.append("pyatspi")
+    if missing:
+        print("SKIP: not installed:", ", ".join(missing), flush=True)
+        sys.exit(SKIPPED)
+
+    # The reader test's helpers, and the lesson's facts they read.
+    global Failure, wait_for, die_with_us, nodes, application, top_level, press, pass_quiz, answer_message
+    global labelled_by, close_window, pyatspi, TITLE, INTRO, QUIZZES, LAST_QUIZ, RETRY, ACCEPTED, GOODBYE, ANSWERS
+    sys.dont_write_bytecode = True
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "atspi"))
+    import pyatspi
+    from read_lesson import (Failure, wait_for, die_with_us, nodes, application, top_level, press, pass_quiz,
+                             answer_message, labelled_by, close_window, TITLE, INTRO, QUIZZES, LAST_QUIZ, RETRY,
+                             ACCEPTED, FACTS)
+    GOODBYE = FACTS["messages"]["goodbye"]
+    ANSWERS = {c["caption"]: c["word"] for c in FACTS["comparisonQuiz"]["lists"]}
+
+    os.makedirs(args.shots, exist_ok=True)
+    endings = [whole_lesson, menu_exit] + ([close_quiz] if args.scenario == "xwayland" else [])
+    with tempfile.TemporaryDirectory(prefix="weston-session-") as workdir:
+        session = Session(args, workdir)
+        session.scenario = args.scenario
+        try:
+            pyatspi.Registry.getDesktop(0)
+            session.open()
+            for ending in endings:
+                print("--", ending.__name__, flush=True)
+                ending(session)
+        except Failure as failure:
+            print("FAIL:", failure, flush=True)
+            try:
+                print("the desktop at the failure:", session.screenshot("failure"), flush=True)
+            except Exception:
+                pass
+            sys.exit(1)
+        finally:
+            session.close()
+    print("the lesson runs on weston:", args.scenario, flush=True)
+
+
+if __name__ == "__main__":
+    main()
