@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/accessibility.h"
 
+#include "toolkit/controls.h"
 #include "toolkit/forms.h"
 #include "toolkit/rtflabel.h"
 
@@ -66,6 +67,13 @@ QAccessibleInterface *toolkitAccessible(const QString &className, QObject *objec
         return new FormAccessible(static_cast<TForm *>(object));
     if (className == QLatin1String("TRTFLabel") && object && object->isWidgetType())
         return new RTFLabelAccessible(static_cast<TRTFLabel *>(object));
+    // An answer list's drop-down list, in its popup frame: Qt's own interface
+    // serves it, once the list takes a selection made while it is closed.
+    if (className == QLatin1String("QComboBoxListView") && object && object->isWidgetType()) {
+        const QWidget *frame = static_cast<QWidget *>(object)->parentWidget();
+        if (auto list = qobject_cast<TComboBox *>(frame ? frame->parentWidget() : nullptr))
+            list->watchClosedSelection();
+    }
     return nullptr;
 }
 

@@ -114,17 +114,21 @@ TComboBox::TComboBox(QWidget *parent)
 {
     setEditable(false);
     setInsertPolicy(QComboBox::NoInsert);
-    // Assistive technology chooses an item by selecting it in the list while
-    // the list is closed (AT-SPI's toggle of a list item); the mouse and the
-    // keys choose in the open list or on the closed box itself.
+    // Focus by click and Tab; the wheel gives none.
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TComboBox::watchClosedSelection()
+{
+    if (m_watchingSelection)
+        return;
+    m_watchingSelection = true;
     connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection &selected) {
                 if (view()->isVisible() || selected.indexes().isEmpty())
                     return;
                 setCurrentIndex(selected.indexes().first().row());
             });
-    // Focus by click and Tab; the wheel gives none.
-    setFocusPolicy(Qt::StrongFocus);
 }
 
 void TComboBox::Loaded()
