@@ -385,6 +385,12 @@ def client_offset(session, window, definition):
     return session.size(window)[1] - definition.client_height
 
 
+def click_lesson_panel(session, intro, definition):
+    """A left click in the middle of the intro's lesson panel: the hand-over."""
+    x, y = definition.centre("RTFLabel1")
+    session.click(intro, x, y + client_offset(session, intro, definition))
+
+
 def dismiss_message(session, over):
     box = session.wait_window(MESSAGE)
     session.expect_shown(over, MESSAGE)
@@ -454,8 +460,7 @@ def whole_lesson(session, forms):
     session.expect_shown(INTRO)
 
     step("a click on the lesson panel")
-    x, y = intro_definition.centre("RTFLabel1")
-    session.click(intro, x, y + client_offset(session, intro, intro_definition))
+    click_lesson_panel(session, intro, intro_definition)
     titles = [title for _, title in QUIZZES] + [COMPARISON[1]]
     session.wait_window(titles[0])
     session.expect_shown(titles[0])
@@ -497,8 +502,7 @@ def close_quiz(session, forms):
     session.start()
     intro_definition = Definition(os.path.join(forms, "Unit1.ui"))
     intro = session.wait_window(INTRO)
-    x, y = intro_definition.centre("RTFLabel1")
-    session.click(intro, x, y + client_offset(session, intro, intro_definition))
+    click_lesson_panel(session, intro, intro_definition)
     unit, title = QUIZZES[0]
     definition = Definition(os.path.join(forms, unit))
     window = session.wait_window(title)
@@ -751,8 +755,7 @@ def to_comparison(session, forms):
     session.start()
     intro_definition = Definition(os.path.join(forms, "Unit1.ui"))
     intro = session.wait_window(INTRO)
-    x, y = intro_definition.centre("RTFLabel1")
-    session.click(intro, x, y + client_offset(session, intro, intro_definition))
+    click_lesson_panel(session, intro, intro_definition)
     titles = [title for _, title in QUIZZES] + [COMPARISON[1]]
     for (unit, title), next_title in zip(QUIZZES, titles[1:]):
         pass_check_boxes(session, forms, unit, title, next_title)
@@ -805,8 +808,7 @@ def destroyed(session, forms):
 
     def first_quiz():
         window = intro()
-        x, y = intro_definition.centre("RTFLabel1")
-        session.click(window, x, y + client_offset(session, window, intro_definition))
+        click_lesson_panel(session, window, intro_definition)
         return session.wait_window(QUIZZES[0][1])
 
     def about_box():
