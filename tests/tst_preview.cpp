@@ -26,6 +26,7 @@ private slots:
     void everyPicture();
     void picture_data();
     void picture();
+    void sameWithEverySystemFont();
 
 private:
     QTemporaryDir m_out;
@@ -49,17 +50,21 @@ int colours(const QImage &image)
     return seen.size();
 }
 
+bool runTool(const QString &out, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::ForwardedChannels);
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral(PREVIEW_TOOL), {out});
+    return tool.waitForFinished(120000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
 } // namespace
 
 void tst_Preview::initTestCase()
 {
     QVERIFY(m_out.isValid());
-    QProcess tool;
-    tool.setProcessChannelMode(QProcess::ForwardedChannels);
-    tool.start(QStringLiteral(PREVIEW_TOOL), {m_out.path()});
-    QVERIFY(tool.waitForFinished(120000));
-    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(tool.exitCode(), 0);
+    QVERIFY(runTool(m_out.path()));
 
     // The intro's menu bar, as the program builds it on the same platform.
     Application->Initialize();
@@ -143,6 +148,26 @@ int main(int argc, char **argv)
 {
     tst_Preview test;
     return QTest::qExec(&test, argc, argv);
+}
+
+// The program draws only with the folder of its design families. Given
+// the whole system's fonts, as any other program is, it must draw every
+// window and message the same, pixel for pixel: the same rules for hinting
+// and smoothing, and no character that another family would stand in for.
+void tst_Preview::sameWithEverySystemFont()
+{
+    QTemporaryDir everyFont;
+    QVERIFY(everyFont.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"FONTCONFIG_PATH"_s, QStringLiteral(SYSTEM_FONTCONFIG_DIR));
+    QVERIFY(runTool(everyFont.path(), environment));
+    const QStringList names = QDir(m_out.path()).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(QDir(everyFont.path()).entryList(QDir::Files, QDir::Name), names);
+    for (const QString &name : names) {
+        const QImage ours(QDir(m_out.path()).filePath(name), "PNG");
+        const QImage system(QDir(everyFont.path()).filePath(name), "PNG");
+        QVERIFY2(!ours.isNull() && ours == system, qPrintable(name));
+    }
 }
 
 #include "tst_preview.moc"

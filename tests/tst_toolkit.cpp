@@ -4,6 +4,7 @@
 #include "lessonrun.h"
 #include "testforms.h"
 
+#include "app/lesson.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
@@ -20,15 +21,25 @@
 #include "toolkit/rtflabel.h"
 #include "toolkit/windowsystem.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
 #include <QSet>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 class tst_Toolkit : public QObject
 {
@@ -51,6 +62,10 @@ private slots:
     void controlDefaults();
     void fontsResolve_data();
     void fontsResolve();
+    void fontsFromTheDesignFolderOnly();
+    void fontconfigOfTheUserKept_data();
+    void fontconfigOfTheUserKept();
+    void everyTextHasItsGlyphs();
     void messageBoxAsDesigned();
     void messageReadAsAlert_data();
     void messageReadAsAlert();
@@ -286,6 +301,92 @@ void tst_Toolkit::fontsResolve()
         QCOMPARE(info.bold(), bold);
         QCOMPARE(info.pixelSize(), 15);
     }
+}
+
+// The program gives fontconfig only the folder of its design families, so
+// no other family can stand in for one.
+void tst_Toolkit::fontsFromTheDesignFolderOnly()
+{
+    QStringList families = QFontDatabase::families();
+    families.sort();
+    // Beside them, only the generic names Qt gives them.
+    QCOMPARE(families.join(u", "_s), u"Liberation Mono, Liberation Sans, Liberation Serif, Monospace, Sans Serif, Serif"_s);
+}
+
+void tst_Toolkit::fontconfigOfTheUserKept_data()
+{
+    QTest::addColumn<QByteArray>("variable");
+    QTest::newRow("FONTCONFIG_FILE") << QByteArray("FONTCONFIG_FILE");
+    QTest::newRow("FONTCONFIG_PATH") << QByteArray("FONTCONFIG_PATH");
+    QTest::newRow("FONTCONFIG_SYSROOT") << QByteArray("FONTCONFIG_SYSROOT");
+}
+
+// A configuration that the user points fontconfig at is left as it is.
+void tst_Toolkit::fontconfigOfTheUserKept()
+{
+    QFETCH(QByteArray, variable);
+    qputenv(variable, "");
+    const bool used = Toolkit::useDesignFontFolder();
+    qunsetenv(variable);
+    QVERIFY(!used);
+}
+
+// Only the design families are there to draw with, so a character that
+// their files lack would be drawn as an empty box: every text of every
+// window, its documents, menus, status bar and lists, has its glyphs.
+void tst_Toolkit::everyTextHasItsGlyphs()
+{
+    const std::unique_ptr<TForm> windows[] = {
+        std::make_unique<TForm1>(), std::make_unique<TAboutBox>(), std::make_unique<TForm2>(),
+        std::make_unique<TForm3>(), std::make_unique<TForm4>(),    std::make_unique<TForm5>(),
+        std::make_unique<TForm9>(),
+    };
+    // Hints and message boxes are drawn in the program's own font.
+    const QFont programFont = Toolkit::designFont(lessonIdentity().fontName, lessonIdentity().fontHeight);
+    QStringList missing;
+    int characters = 0;
+    const auto check = [&](const QString &text, const QFont &font, const QString &where) {
+        const QFontMetrics metrics(font);
+        for (const char32_t c : text.toUcs4()) {
+            if (QChar::isSpace(c) || QChar::category(c) == QChar::Other_Control || c == u'&')
+                continue;
+            ++characters;
+            if (!metrics.inFontUcs4(c))
+                missing << u"%1: U+%2 in %3"_s.arg(where).arg(uint(c), 4, 16, QLatin1Char('0')).arg(QFontInfo(font).family());
+        }
+    };
+    for (const auto &window : windows) {
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            const QString where = window->objectName() + u'.' + w->objectName();
+            if (auto *label = qobject_cast<QLabel *>(w))
+                check(label->text(), label->font(), where);
+            else if (auto *button = qobject_cast<QAbstractButton *>(w))
+                check(button->text(), button->font(), where);
+            else if (auto *list = qobject_cast<QComboBox *>(w)) {
+                for (int i = 0; i < list->count(); ++i)
+                    check(list->itemText(i), list->font(), where);
+            } else if (auto *menu = qobject_cast<QMenu *>(w)) {
+                for (QAction *action : menu->actions())
+                    check(action->text(), menu->font(), where);
+            } else if (auto *bar = qobject_cast<QMenuBar *>(w)) {
+                for (QAction *action : bar->actions())
+                    check(action->text(), bar->font(), where);
+            } else if (auto *status = qobject_cast<QStatusBar *>(w)) {
+                check(status->currentMessage(), status->font(), where);
+            } else if (auto *rich = qobject_cast<TRTFLabel *>(w)) {
+                for (QTextBlock b = rich->document()->begin(); b.isValid(); b = b.next()) {
+                    for (auto f = b.begin(); !f.atEnd(); ++f)
+                        check(f.fragment().text(), f.fragment().charFormat().font(), where);
+                }
+            }
+            check(w->toolTip(), programFont, where + u" hint"_s);
+        }
+    }
+    for (const QString &message : {LessonFacts::lesson().messages.accepted, LessonFacts::lesson().messages.retry,
+                                   QStringLiteral("Программа закончена. До свидания.")})
+        check(message, programFont, u"message"_s);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));
+    QVERIFY(characters > 1000);
 }
 
 void tst_Toolkit::messageBoxAsDesigned()

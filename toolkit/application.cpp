@@ -293,6 +293,7 @@ void TApplication::Initialize()
     const QByteArray program = Title.isEmpty() ? QByteArray(program_invocation_short_name) : Title.toUtf8();
     Toolkit::forgoSilentSessionBus(program);
     choosePlatform();
+    Toolkit::useDesignFontFolder();
     m_app = openDisplay(program);
     Toolkit::watchTerminationSignals([this] { Terminate(); });
     // Windows end the program only through a terminate request.
