@@ -175,6 +175,18 @@ class Session:
             return self._quiet(["wmctrl", "-m"]).returncode == 0
 
         self._until(wm_ready, "the window manager to start")
+        # A window manager names itself on the root before it reads its first
+        # request; a program started in between would not learn its frame.
+        probe = self.x.create_window()
+
+        def wm_answers():
+            if self.x.cardinals(probe, "_NET_FRAME_EXTENTS"):
+                return True
+            self.x.request_frame_extents(probe)
+            return False
+
+        self._until(wm_answers, "the window manager to answer a frame request")
+        self.x.destroy(probe)
 
     def _map_cyrillic(self):
         """Gives the Cyrillic letters of the menu's access keys keycodes of

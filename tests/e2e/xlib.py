@@ -33,6 +33,26 @@ _x.XGetGeometry.argtypes = [
     ctypes.POINTER(ctypes.c_uint), ctypes.POINTER(ctypes.c_uint), ctypes.POINTER(ctypes.c_uint),
     ctypes.POINTER(ctypes.c_uint)]
 _x.XDestroyWindow.argtypes = [ctypes.c_void_p, _Window]
+_x.XCreateSimpleWindow.restype = _Window
+_x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, _Window, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                                   ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+_x.XSendEvent.argtypes = [ctypes.c_void_p, _Window, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+_x.XFlush.argtypes = [ctypes.c_void_p]
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", _Window), ("message_type", _Atom),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _Event(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+_CLIENT_MESSAGE = 33
+_SUBSTRUCTURE_NOTIFY = 1 << 19
+_SUBSTRUCTURE_REDIRECT = 1 << 20
 _x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 
 # A request about a window that has just gone must not end the test.
@@ -97,6 +117,23 @@ class Display:
         extents = self.cardinals(window, "_NET_FRAME_EXTENTS") or [0, 0, 0, 0]
         left, right, top, bottom = extents
         return x - left, y - top, w + left + right, h + top + bottom
+
+    def create_window(self):
+        """A small window of this client's, never mapped."""
+        window = _x.XCreateSimpleWindow(self._d, self.root, 0, 0, 10, 10, 0, 0, 0)
+        _x.XSync(self._d, 0)
+        return window
+
+    def request_frame_extents(self, window):
+        """Asks the window manager which frame it would give the window: it
+        answers with the window's _NET_FRAME_EXTENTS."""
+        event = _Event()
+        event.xclient.type = _CLIENT_MESSAGE
+        event.xclient.window = window
+        event.xclient.message_type = self.atom("_NET_REQUEST_FRAME_EXTENTS")
+        event.xclient.format = 32
+        _x.XSendEvent(self._d, self.root, 0, _SUBSTRUCTURE_NOTIFY | _SUBSTRUCTURE_REDIRECT, ctypes.byref(event))
+        _x.XFlush(self._d)
 
     def destroy(self, window):
         _x.XDestroyWindow(self._d, window)
