@@ -197,7 +197,10 @@ class Session:
                 if line.split()[2:] == ["="]]
         # The lowest keycodes may be reserved: the highest are taken.
         for keycode, letter in zip(reversed(free), CYRILLIC_KEYS):
-            self._quiet(["xmodmap", "-e", f"keycode {keycode} = {letter} {letter.upper()}"])
+            capital = letter[:letter.index("_") + 1] + letter[letter.index("_") + 1:].upper()
+            result = self._quiet(["xmodmap", "-e", f"keycode {keycode} = {letter} {capital}"])
+            if result.returncode != 0:
+                raise Failure(f"xmodmap: {result.stderr.strip()}")
 
     def _read_display(self, fd):
         deadline = time.monotonic() + WAIT
@@ -339,9 +342,8 @@ class Session:
 
     def chord(self, keys):
         """Keys as a hand presses them: a modifier held a moment before its
-        key. xdotool alone sends Alt and the letter within a millisecond, and
-        a program just started then sometimes takes the letter without the
-        Alt (Alt+Ф then opens nothing); no hand is that quick."""
+        key, where xdotool alone sends Alt and the letter within a
+        millisecond; no hand is that quick."""
         *modifiers, key = keys.split("+")
         if not modifiers:
             self.xdotool("key", key)
@@ -590,8 +592,9 @@ def menu_keys(session, forms):
         try:
             menu_case(session, intro_definition, steps, outcome)
         except Failure as failure:
-            # Once in a while a key just after start is not taken (see
-            # chord); a case that fails for a fault fails again.
+            # A key that the X server had to remap for xdotool could come
+            # before the program read the new map (see _map_cyrillic); a
+            # case that fails for a fault fails again.
             print(f"RETRY: {name}: {failure}", flush=True)
             session.stop()
             menu_case(session, intro_definition, steps, outcome)
