@@ -193,16 +193,7 @@ class Session:
             raise Failure("xdotool key %s: %s" % (key, result.stderr.strip()))
 
     def close(self):
-        for process in [self.app, *reversed(self.processes)]:
-            if process is not None and process.poll() is None:
-                process.kill()
-                process.wait()
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-    print("ok:", message, flush=True)
+        kill_all([self.app, *reversed(self.processes)])
 
 
 def window_opens(session, window, focused=None):
@@ -318,11 +309,11 @@ def main():
         sys.exit(SKIPPED)
     # The reader test's helpers; they need pyatspi, looked for above. No
     # compiled copy is left in the source tree.
-    global Failure, die_with_us, start_x_server, pyatspi
+    global Failure, check, die_with_us, kill_all, start_x_server, pyatspi
     sys.dont_write_bytecode = True
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     import pyatspi
-    from read_lesson import Failure, die_with_us, start_x_server
+    from read_lesson import Failure, check, die_with_us, kill_all, start_x_server
     with tempfile.TemporaryDirectory(prefix="orca-speech-") as workdir:
         session = Session(os.path.abspath(sys.argv[1]), workdir)
         try:

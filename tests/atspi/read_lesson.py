@@ -205,6 +205,14 @@ def check(condition, message):
     print("ok:", message, flush=True)
 
 
+def kill_all(processes):
+    """Ends what is still running of a session's processes, in the order given."""
+    for process in processes:
+        if process is not None and process.poll() is None:
+            process.kill()
+            process.wait()
+
+
 def read_lesson(program, display):
     # The registry comes up on first use, before the program looks for it.
     pyatspi.Registry.getDesktop(0)
@@ -261,9 +269,7 @@ def read_lesson(program, display):
             raise Failure("the program did not end when its window was closed")
         check(code == 0, "closing the last quiz window ends the program with exit code 0")
     finally:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
+        kill_all([proc])
 
 
 def main():

@@ -191,16 +191,7 @@ class Session:
         self.app = None
 
     def close(self):
-        for process in [self.app, *reversed(self.processes)]:
-            if process is not None and process.poll() is None:
-                process.kill()
-                process.wait()
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-    print("ok:", message, flush=True)
+        kill_all([self.app, *reversed(self.processes)])
 
 
 def actions(acc):
@@ -295,14 +286,15 @@ def main():
         sys.exit(SKIPPED)
 
     # The reader test's helpers, and the lesson's facts they read.
-    global Failure, wait_for, die_with_us, nodes, application, top_level, press, pass_quiz, answer_message
+    global Failure, check, kill_all, wait_for, die_with_us, nodes, application, top_level, press, pass_quiz
+    global answer_message
     global labelled_by, close_window, pyatspi, TITLE, INTRO, QUIZZES, LAST_QUIZ, RETRY, ACCEPTED, GOODBYE, ANSWERS
     sys.dont_write_bytecode = True
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "atspi"))
     import pyatspi
-    from read_lesson import (Failure, wait_for, die_with_us, nodes, application, top_level, press, pass_quiz,
-                             answer_message, labelled_by, close_window, TITLE, INTRO, QUIZZES, LAST_QUIZ, RETRY,
-                             ACCEPTED, FACTS)
+    from read_lesson import (Failure, check, kill_all, wait_for, die_with_us, nodes, application, top_level,
+                             press, pass_quiz, answer_message, labelled_by, close_window, TITLE, INTRO, QUIZZES,
+                             LAST_QUIZ, RETRY, ACCEPTED, FACTS)
     GOODBYE = FACTS["messages"]["goodbye"]
     ANSWERS = {c["caption"]: c["word"] for c in FACTS["comparisonQuiz"]["lists"]}
 
