@@ -39,6 +39,9 @@
 #include <QSet>
 #include <QTest>
 
+#include <memory>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 class tst_Toolkit : public QObject
@@ -232,13 +235,27 @@ void tst_Toolkit::windowedControlsStandAbove()
 // A control class that does not state its load step through
 // Toolkit::Control would be left unloaded without a word: every control of
 // the lesson's windows does.
+namespace {
+
+// The lesson's seven windows, each built from its definition.
+std::vector<std::unique_ptr<TForm>> lessonWindows()
+{
+    std::vector<std::unique_ptr<TForm>> windows;
+    windows.push_back(std::make_unique<TForm1>());
+    windows.push_back(std::make_unique<TAboutBox>());
+    windows.push_back(std::make_unique<TForm2>());
+    windows.push_back(std::make_unique<TForm3>());
+    windows.push_back(std::make_unique<TForm4>());
+    windows.push_back(std::make_unique<TForm5>());
+    windows.push_back(std::make_unique<TForm9>());
+    return windows;
+}
+
+} // namespace
+
 void tst_Toolkit::everyControlClassLoads()
 {
-    const std::unique_ptr<TForm> windows[] = {
-        std::make_unique<TForm1>(), std::make_unique<TAboutBox>(), std::make_unique<TForm2>(),
-        std::make_unique<TForm3>(), std::make_unique<TForm4>(),    std::make_unique<TForm5>(),
-        std::make_unique<TForm9>(),
-    };
+    const std::vector<std::unique_ptr<TForm>> windows = lessonWindows();
     // Menu items and action lists are built by the menu and hold no definition of their own.
     const QByteArrayList holders = {"TMenuItem", "TActionList"};
     QSet<QByteArray> classes;
@@ -336,11 +353,7 @@ void tst_Toolkit::fontconfigOfTheUserKept()
 // window, its documents, menus, status bar and lists, has its glyphs.
 void tst_Toolkit::everyTextHasItsGlyphs()
 {
-    const std::unique_ptr<TForm> windows[] = {
-        std::make_unique<TForm1>(), std::make_unique<TAboutBox>(), std::make_unique<TForm2>(),
-        std::make_unique<TForm3>(), std::make_unique<TForm4>(),    std::make_unique<TForm5>(),
-        std::make_unique<TForm9>(),
-    };
+    const std::vector<std::unique_ptr<TForm>> windows = lessonWindows();
     // Hints and message boxes are drawn in the program's own font.
     const QFont programFont = Toolkit::designFont(lessonIdentity().fontName, lessonIdentity().fontHeight);
     QStringList missing;

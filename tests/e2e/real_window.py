@@ -80,7 +80,7 @@ ABOUT = "About"
 MESSAGE = FACTS["caption"]  # every message box's caption
 PROGRAM = "bukvograd"  # the windows' class; also the name of a popup (menu, list)
 # The access keys of "&Файл" and "&Выход", as xdotool names them.
-CYRILLIC_KEYS = ["Cyrillic_ef", "Cyrillic_ve"]
+CYRILLIC_KEYS = [("Cyrillic_ef", "Cyrillic_EF"), ("Cyrillic_ve", "Cyrillic_VE")]  # small and capital
 # Rows of an answer list's drop-down, in pixels.
 ITEM_HEIGHT = 13
 
@@ -196,9 +196,8 @@ class Session:
         free = [line.split()[1] for line in self._quiet(["xmodmap", "-pke"]).stdout.splitlines()
                 if line.split()[2:] == ["="]]
         # The lowest keycodes may be reserved: the highest are taken.
-        for keycode, letter in zip(reversed(free), CYRILLIC_KEYS):
-            capital = letter[:letter.index("_") + 1] + letter[letter.index("_") + 1:].upper()
-            result = self._quiet(["xmodmap", "-e", f"keycode {keycode} = {letter} {capital}"])
+        for keycode, (small, capital) in zip(reversed(free), CYRILLIC_KEYS):
+            result = self._quiet(["xmodmap", "-e", f"keycode {keycode} = {small} {capital}"])
             if result.returncode != 0:
                 raise Failure(f"xmodmap: {result.stderr.strip()}")
 
