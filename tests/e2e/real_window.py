@@ -51,7 +51,8 @@ import tempfile
 import time
 import xml.etree.ElementTree as ET
 
-import xlib
+sys.dont_write_bytecode = True  # no compiled copy of xlib in the source tree
+import xlib  # noqa: E402
 
 SKIPPED = 77
 # Seconds for any one window to come or go: only a guard against a hang, so
