@@ -36,6 +36,7 @@ import zlib
 SKIPPED = 77
 WAIT = 60.0  # seconds for anything to happen: only a guard against a hang
 SOCKET = "bukvograd-test"
+X11_SOCKETS = "/tmp/.X11-unix"
 BACKGROUND = 0xFF204A87  # the desktop's one colour, with no panel on it
 
 
@@ -101,6 +102,14 @@ class Session:
         with open(config, "w") as f:
             f.write("[core]\nidle-time=0\n[shell]\npanel-position=none\nbackground-color=0x%08X\n" % BACKGROUND)
         self.log_path = os.path.join(self.workdir, "weston.log")
+        # weston's XWayland binds its socket in this folder and crashes when
+        # it is not there; a booted system makes it (systemd-tmpfiles), a
+        # fresh root or container does not.
+        try:
+            os.mkdir(X11_SOCKETS)
+            os.chmod(X11_SOCKETS, 0o1777)
+        except FileExistsError:
+            pass
         self.env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "WAYLAND", "DISPLAY"))}
         self.env.update(XDG_RUNTIME_DIR=self.runtime, HOME=self.workdir)
         self.weston = subprocess.Popen(
@@ -189,6 +198,15 @@ class Session:
             printed = f.read().strip()
         check(not printed, "and printed nothing" + (": " + printed if printed else ""))
         self.app = None
+
+    def print_logs(self):
+        """What the program and weston printed, for a failure's report."""
+        for name in ("program.log", "weston.log"):
+            path = os.path.join(self.workdir, name)
+            if os.path.exists(path):
+                with open(path, errors="replace") as f:
+                    lines = f.read().splitlines()[-40:]
+                print("-- %s:" % name, *lines, sep="\n", flush=True)
 
     def close(self):
         kill_all([self.app, *reversed(self.processes)])
@@ -315,6 +333,7 @@ def main():
                 print("the desktop at the failure:", session.screenshot("failure"), flush=True)
             except Exception:
                 pass
+            session.print_logs()
             sys.exit(1)
         finally:
             session.close()
