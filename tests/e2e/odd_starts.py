@@ -12,8 +12,9 @@ SCENARIO is one of:
   silent_bus   the session bus is a dbus-daemon that has been stopped (on a
                socket path, and on an abstract socket): the intro window
                still comes up, and SIGTERM then ends the program with 0.
-  signal       the intro window is up on an X server; SIGTERM ends the
-               program with 0 and its window goes.
+  signal       the intro window is up on an X server, once with a session
+               bus of its own (as a desktop runs it) and once with none;
+               SIGTERM ends the program with 0 and its window goes.
 
 Every wait is on a window or a process, bounded by a timeout that only
 guards against a hang. Exits 77 (skipped) when a tool is missing.
@@ -97,12 +98,12 @@ def expect_signal_ends(app, env, log_path, expected_output):
         code = app.wait(timeout=WAIT)
     except subprocess.TimeoutExpired:
         raise Failure(f"the program did not end within {WAIT:.0f} s of SIGTERM") from None
+    with open(log_path, errors="replace") as log:
+        output = log.read().strip()
     if code != 0:
-        raise Failure(f"exit code {code} after SIGTERM")
+        raise Failure(f"exit code {code} after SIGTERM; the program printed:\n{output}")
     if intro_shown(env):
         raise Failure("the intro window is still showing")
-    with open(log_path) as log:
-        output = log.read().strip()
     if output != expected_output:
         raise Failure(f"the program printed {output!r}, expected {expected_output!r}")
 
@@ -130,41 +131,29 @@ def no_display(program, workdir):
             raise Failure(f"{name}: printed {output!r}")
 
 
-def silent_bus(program, workdir):
-    for name, address in [("socket path", f"unix:path={workdir}/bus"),
-                          ("abstract socket", f"unix:abstract={workdir}/abstract-bus")]:
-        print(f"-- {name}", flush=True)
-        daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", f"--address={address}",
-                                   "--print-address"], stdout=subprocess.PIPE, text=True)
-        bus_address = daemon.stdout.readline().strip()
-        if not bus_address:
-            raise Failure("dbus-daemon did not start")
-        daemon.send_signal(signal.SIGSTOP)
-        x = XServer()
-        app = None
-        try:
-            env = base_env(workdir)
-            env.update(DISPLAY=x.display, DBUS_SESSION_BUS_ADDRESS=bus_address)
-            app, log_path = start(program, env, workdir)
-            expect_signal_ends(app, env, log_path, SILENT_BUS)
-        finally:
-            if app is not None and app.poll() is None:
-                app.kill()
-                app.wait()
-            x.close()
-            daemon.send_signal(signal.SIGCONT)
-            daemon.kill()
-            daemon.wait()
+def session_bus(address):
+    """A dbus-daemon of the session's kind on address; the process and the
+    address it listens on."""
+    daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", f"--address={address}",
+                               "--print-address"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    bus_address = daemon.stdout.readline().strip()
+    if not bus_address:
+        raise Failure("dbus-daemon did not start")
+    return daemon, bus_address
 
 
-def real_signal(program, workdir):
+def signal_ends(program, workdir, bus_address, expected_output):
+    """The program on an X server of its own, with that session bus (None:
+    none at all), is ended by SIGTERM."""
     x = XServer()
     app = None
     try:
         env = base_env(workdir)
         env.update(DISPLAY=x.display)
+        if bus_address is not None:
+            env.update(DBUS_SESSION_BUS_ADDRESS=bus_address)
         app, log_path = start(program, env, workdir)
-        expect_signal_ends(app, env, log_path, "")
+        expect_signal_ends(app, env, log_path, expected_output)
     finally:
         if app is not None and app.poll() is None:
             app.kill()
@@ -172,8 +161,36 @@ def real_signal(program, workdir):
         x.close()
 
 
+def silent_bus(program, workdir):
+    for name, address in [("socket path", f"unix:path={workdir}/bus"),
+                          ("abstract socket", f"unix:abstract={workdir}/abstract-bus")]:
+        print(f"-- {name}", flush=True)
+        daemon, bus_address = session_bus(address)
+        daemon.send_signal(signal.SIGSTOP)
+        try:
+            signal_ends(program, workdir, bus_address, SILENT_BUS)
+        finally:
+            daemon.send_signal(signal.SIGCONT)
+            daemon.kill()
+            daemon.wait()
+
+
+def real_signal(program, workdir):
+    print("-- with a session bus of its own", flush=True)
+    daemon, bus_address = session_bus(f"unix:path={workdir}/bus")
+    try:
+        signal_ends(program, workdir, bus_address, "")
+    finally:
+        daemon.kill()
+        daemon.wait()
+    # Without one, libdbus tries to start one for the X display (dbus-launch,
+    # where dbus-x11 is installed), and the program goes on without it.
+    print("-- without a session bus", flush=True)
+    signal_ends(program, workdir, None, "")
+
+
 SCENARIOS = {"no_display": no_display, "silent_bus": silent_bus, "signal": real_signal}
-TOOLS = {"no_display": [], "silent_bus": ["Xvfb", "xdotool", "dbus-daemon"], "signal": ["Xvfb", "xdotool"]}
+TOOLS = {"no_display": [], "silent_bus": ["Xvfb", "xdotool", "dbus-daemon"], "signal": ["Xvfb", "xdotool", "dbus-daemon"]}
 
 
 def main():
