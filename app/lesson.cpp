@@ -9,7 +9,10 @@
 #include "forms/Unit5.h"
 #include "forms/Unit6.h"
 #include "forms/Unit9.h"
+#include "desktop/desktop.h"
 #include "toolkit/application.h"
+
+#include <utility>
 
 const TProgramIdentity &lessonIdentity()
 {
@@ -24,11 +27,22 @@ const TProgramIdentity &lessonIdentity()
     return identity;
 }
 
+void lessonInitialize()
+{
+    static bool done = false;
+    if (std::exchange(done, true))
+        return;
+    // Before Initialize: the messages Qt's start may cause name the program.
+    Application->SetIdentity(lessonIdentity());
+    Desktop::prepare(Application->Title.toUtf8());
+    Application->Initialize();
+    Desktop::attach([] { Application->Terminate(); });
+}
+
 int lessonMain()
 {
     try {
-        Application->SetIdentity(lessonIdentity());
-        Application->Initialize();
+        lessonInitialize();
         Application->CreateForm(Form1);
         Application->CreateForm(Form2);
         Application->CreateForm(AboutBox);

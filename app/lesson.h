@@ -7,6 +7,10 @@ struct TProgramIdentity;
 // Who the program is: its title, desktop entry, icon and font.
 const TProgramIdentity &lessonIdentity();
 
-// The program's start-up: initialise, identity, the seven windows in their
-// creation order, run; always returns 0, also after an error box.
+// The Qt application with the program's identity and the desktop's
+// adaptations around it. A later call does nothing.
+void lessonInitialize();
+
+// The program's start-up: initialise, the seven windows in their creation
+// order, run; always returns 0, also after an error box.
 int lessonMain();

@@ -177,7 +177,7 @@ std::vector<Step> lesson()
 
 int main(int, char **)
 {
-    Application->Initialize();
+    lessonInitialize();
     Walk walk(lesson());
     qApp->installEventFilter(&walk);
     QTimer::singleShot(WatchdogMs, [] {

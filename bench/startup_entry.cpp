@@ -14,7 +14,7 @@ int main(int argc, char **argv)
 {
     const Bench::Mode mode = Bench::modeOf(argc, argv);
     // As the program's first step does; lessonMain's own call is then a no-op.
-    Application->Initialize();
+    lessonInitialize();
     Bench::FirstPaint probe([] { return static_cast<QObject *>(Form1); }, mode);
     qApp->installEventFilter(&probe);
     return lessonMain();

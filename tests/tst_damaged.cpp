@@ -39,7 +39,7 @@ protected:
 void tst_Damaged::errorBoxThenCleanEnd()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support )")));
-    Application->Initialize();
+    lessonInitialize();
     ShowWatcher watcher;
     qApp->installEventFilter(&watcher);
     MessageAnswerer answers;

@@ -18,8 +18,7 @@ private slots:
 
 void tst_DesktopEntry::namesTheInstalledEntry()
 {
-    Application->Initialize();
-    Application->SetIdentity(lessonIdentity());
+    lessonInitialize();
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(APP_ID));
 }
 

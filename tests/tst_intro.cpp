@@ -77,7 +77,7 @@ private slots:
         // cannot do for Qt's own popups (tooltips and menus raise themselves
         // and grab the keyboard).
         QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support )")));
-        Application->Initialize();
+        lessonInitialize();
     }
 
     void startupShowsTheIntroAlone();

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/lesson.h"
 #include "forms/Unit1.h"
 #include "toolkit/application.h"
 
@@ -67,7 +68,7 @@ void tst_Preview::initTestCase()
     QVERIFY(runTool(m_out.path()));
 
     // The intro's menu bar, as the program builds it on the same platform.
-    Application->Initialize();
+    lessonInitialize();
     TForm1 intro;
     intro.Show();
     m_menuHeight = intro.menuBar()->height();

@@ -796,7 +796,7 @@ void tst_RandomPupil::randomPupil()
 {
     QFETCH(int, seed);
     QFETCH(int, events);
-    Application->Initialize();
+    lessonInitialize();
     Pupil pupil(seed, events);
     const LessonRun run = runLesson([&] { pupil.drive(); });
     pupil.finish(run);

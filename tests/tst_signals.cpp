@@ -73,7 +73,7 @@ private slots:
     void init()
     {
         QTest::failOnWarning(QRegularExpression(u"^(?!This plugin does not support )"_s));
-        Application->Initialize();
+        lessonInitialize();
     }
 
     void signalEndsTheProgram_data();

@@ -17,9 +17,10 @@
 #include "toolkit/controls.h"
 #include "toolkit/fonts.h"
 #include "toolkit/imagefiles.h"
-#include "toolkit/platform.h"
+#include "desktop/fontconfig.h"
+#include "desktop/platform.h"
 #include "toolkit/rtflabel.h"
-#include "toolkit/windowsystem.h"
+#include "toolkit/windowmanager.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -89,7 +90,7 @@ private slots:
 
 void tst_Toolkit::initTestCase()
 {
-    Application->Initialize();
+    lessonInitialize();
     Application->Title = QStringLiteral("Буквоград");
 }
 
@@ -343,7 +344,7 @@ void tst_Toolkit::fontconfigOfTheUserKept()
 {
     QFETCH(QByteArray, variable);
     qputenv(variable, "");
-    const bool used = Toolkit::useDesignFontFolder();
+    const bool used = Desktop::useDesignFontFolder();
     qunsetenv(variable);
     QVERIFY(!used);
 }
@@ -530,7 +531,7 @@ void tst_Toolkit::platformChosen()
     QFETCH(QByteArray, display);
     QFETCH(QByteArray, wayland);
     QFETCH(QByteArray, chosen);
-    QCOMPARE(Toolkit::preferredPlatform(asked, display, wayland), chosen);
+    QCOMPARE(Desktop::preferredPlatform(asked, display, wayland), chosen);
 }
 
 void tst_Toolkit::buttonName_data()

@@ -2,14 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/application.h"
 
-#include "toolkit/accessibility.h"
 #include "toolkit/exception.h"
 #include "toolkit/fonts.h"
 #include "toolkit/imagefiles.h"
-#include "toolkit/platform.h"
-#include "toolkit/sessionbus.h"
-#include "toolkit/unixsignals.h"
-#include "toolkit/windowsystem.h"
+#include "toolkit/windowmanager.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,22 +31,9 @@
 
 namespace {
 
-// The program takes no command line: Qt sees only a program name, and the
-// platform the program asks for.
+// The program takes no command line: Qt sees only a program name.
 int g_argc = 1;
-char g_platformOption[] = "-platform";
-QByteArray g_platform;
-char *g_argv[] = {nullptr, nullptr, nullptr, nullptr};
-
-void choosePlatform()
-{
-    g_platform = Toolkit::preferredPlatform(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"));
-    if (g_platform.isEmpty())
-        return;
-    g_argv[1] = g_platformOption;
-    g_argv[2] = g_platform.data();
-    g_argc = 3;
-}
+char *g_argv[] = {nullptr, nullptr};
 
 // An icon whose pictures are read only when it is first drawn or asked
 // about, so that what never draws it (the offscreen platform, a style's
@@ -220,7 +203,7 @@ protected:
         // Qt sizes the box to its text here, wrapping a long one at a width
         // that fits the screen.
         QMessageBox::showEvent(event);
-        Toolkit::withoutWindowMenuButton(this);
+        Toolkit::windowManager().withoutWindowMenuButton(this);
         if (QScreen *screen = QGuiApplication::primaryScreen())
             Toolkit::placeCentred(this, screen->geometry());
     }
@@ -291,17 +274,11 @@ void TApplication::Initialize()
     // Qt sees only a program name: the process's own, as it was started.
     g_argv[0] = program_invocation_short_name;
     const QByteArray program = Title.isEmpty() ? QByteArray(program_invocation_short_name) : Title.toUtf8();
-    Toolkit::forgoSilentSessionBus(program);
-    choosePlatform();
-    Toolkit::useDesignFontFolder();
     m_app = openDisplay(program);
-    Toolkit::watchTerminationSignals([this] { Terminate(); });
     // Windows end the program only through a terminate request.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new ApplicationStyle);
-    Toolkit::installAccessibility();
     Toolkit::installFontSubstitutions();
-    Toolkit::watchForDestroyedWindows();
     applyIdentity();
 }
 
@@ -333,7 +310,7 @@ void TApplication::adopt(TForm *form)
         m_mainForm = form;
         // Shown first: the window manager works out its frame while the
         // other windows are made.
-        Toolkit::askForFrame(form);
+        Toolkit::windowManager().askForFrame(form);
     }
 }
 

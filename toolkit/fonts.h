@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace Toolkit {
 
@@ -13,11 +14,8 @@ namespace Toolkit {
 // "Times New Roman Cyr" with DejaVu Sans, hence Qt-level substitutions.
 void installFontSubstitutions();
 
-// Gives fontconfig the system's rules (hinting, antialiasing, the user's own
-// settings) but only the folder of the design families as its fonts, before
-// Qt first asks for a font. Returns false, and leaves fontconfig as it is,
-// when the user points fontconfig elsewhere or the folder lacks a family.
-bool useDesignFontFolder();
+// The families every design face is drawn in.
+QStringList designFamilies();
 
 // The family that a design face name is drawn in: its Liberation family, or
 // the name itself when it is not one of the design names.

@@ -8,7 +8,7 @@
 #include "toolkit/fonts.h"
 #include "toolkit/menus.h"
 #include "toolkit/properties.h"
-#include "toolkit/windowsystem.h"
+#include "toolkit/windowmanager.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -168,7 +168,7 @@ void TForm::setVisible(bool visible)
         placeAtFirstShowing();
         if (m_dialogBorder) {
             winId();
-            Toolkit::withoutWindowMenuButton(this);
+            Toolkit::windowManager().withoutWindowMenuButton(this);
         }
     } else if (!visible) {
         rememberFrame();
@@ -189,13 +189,13 @@ void TForm::rememberFrame()
     if (!isVisible() || !windowHandle())
         return;
     m_lastFrame = windowHandle()->frameGeometry();
-    Toolkit::learnFrame(this);
+    Toolkit::windowManager().learnFrame(this);
 }
 
 // A window whose X window another program destroyed takes a new one.
 void TForm::renewLostWindow()
 {
-    if (Toolkit::nativeWindowLost(this))
+    if (Toolkit::windowManager().windowLost(this))
         destroy();
 }
 
@@ -270,7 +270,7 @@ void TForm::keyPressEvent(QKeyEvent *event)
     // Without a window manager a window has no title bar: a modal window
     // that has no button to leave it by closes on Escape instead.
     if (event->key() == Qt::Key_Escape && m_modalLoop && findChildren<QPushButton *>().isEmpty()
-        && !Toolkit::windowManagerRuns()) {
+        && !Toolkit::windowManager().runs()) {
         event->accept();
         Close();
         return;

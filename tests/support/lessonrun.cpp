@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lessonrun.h"
 
-#include "app/lesson.h"
 #include "toolkit/application.h"
 
 #include <QAbstractButton>
@@ -71,7 +70,7 @@ QList<AccessibleNode> accessibleTree(QWidget *widget)
 
 LessonRun runLesson(const std::function<void()> &driver)
 {
-    Application->Initialize();
+    lessonInitialize();
     LessonRun run;
     QTimer::singleShot(0, [&] {
         driver();

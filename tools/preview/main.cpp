@@ -103,7 +103,7 @@ int picturesAt(int scale, const QDir &out)
     screens.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
     qInstallMessageHandler(quietOffscreen);
-    Application->Initialize();
+    lessonInitialize();
     bool ok = false;
     QTimer::singleShot(0, [&] {
         ok = renderAll(out);

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/unixsignals.h"
+#include "desktop/unixsignals.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -25,7 +25,7 @@ extern "C" void writeSignalToPipe(int signo)
 
 } // namespace
 
-namespace Toolkit {
+namespace Desktop {
 
 void watchTerminationSignals(std::function<void()> terminate)
 {
@@ -50,4 +50,4 @@ void watchTerminationSignals(std::function<void()> terminate)
     }
 }
 
-} // namespace Toolkit
+} // namespace Desktop

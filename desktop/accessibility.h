@@ -6,7 +6,7 @@
 
 class QTextDocument;
 
-namespace Toolkit {
+namespace Desktop {
 
 // Gives the toolkit's own painted controls their accessible interfaces, so
 // that a screen reader reads them as the pupil sees them. Idempotent.
@@ -16,4 +16,4 @@ void installAccessibility();
 // text, with the runs of spaces that only spread the lines collapsed.
 QString spokenText(const QTextDocument &document);
 
-} // namespace Toolkit
+} // namespace Desktop

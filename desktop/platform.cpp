@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/platform.h"
+#include "desktop/platform.h"
 
-namespace Toolkit {
+namespace Desktop {
 
 QByteArray preferredPlatform(const QByteArray &qpaPlatform, const QByteArray &display,
                              const QByteArray &waylandDisplay)
@@ -18,4 +18,4 @@ QByteArray preferredPlatform(const QByteArray &qpaPlatform, const QByteArray &di
     return {};
 }
 
-} // namespace Toolkit
+} // namespace Desktop

@@ -4,7 +4,7 @@
 
 class QByteArray;
 
-namespace Toolkit {
+namespace Desktop {
 
 // Qt asks the session bus for the accessibility bridge and the platform's
 // services, and libdbus waits without end for a bus that accepts connections
@@ -14,4 +14,4 @@ namespace Toolkit {
 // name.
 void forgoSilentSessionBus(const QByteArray &program);
 
-} // namespace Toolkit
+} // namespace Desktop

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/sessionbus.h"
+#include "desktop/sessionbus.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -84,7 +84,7 @@ Probe probeEntry(const QByteArray &entry, const QDeadlineTimer &deadline)
 
 } // namespace
 
-namespace Toolkit {
+namespace Desktop {
 
 void forgoSilentSessionBus(const QByteArray &program)
 {
@@ -116,4 +116,4 @@ void forgoSilentSessionBus(const QByteArray &program)
     }
 }
 
-} // namespace Toolkit
+} // namespace Desktop

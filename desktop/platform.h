@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 
-namespace Toolkit {
+namespace Desktop {
 
 // The window-system platform to ask Qt for, from the environment's
 // QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY; empty leaves Qt's own choice.
@@ -15,4 +15,4 @@ namespace Toolkit {
 QByteArray preferredPlatform(const QByteArray &qpaPlatform, const QByteArray &display,
                              const QByteArray &waylandDisplay);
 
-} // namespace Toolkit
+} // namespace Desktop

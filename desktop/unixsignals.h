@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace Toolkit {
+namespace Desktop {
 
 // Turns SIGTERM, SIGINT and SIGHUP (the session ending, Ctrl+C, the terminal
 // closing) into a call of terminate from the event loop: the handler only
@@ -14,4 +14,4 @@ namespace Toolkit {
 // ends a program that is stuck outside its event loop.
 void watchTerminationSignals(std::function<void()> terminate);
 
-} // namespace Toolkit
+} // namespace Desktop

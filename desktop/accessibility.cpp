@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/accessibility.h"
+#include "desktop/accessibility.h"
 
 #include "toolkit/controls.h"
 #include "toolkit/forms.h"
@@ -44,7 +44,7 @@ public:
         if (t != QAccessible::Name || !widget()->accessibleName().isEmpty())
             return QAccessibleWidget::text(t);
         const QTextDocument *document = label()->document();
-        return document ? Toolkit::spokenText(*document) : QString();
+        return document ? Desktop::spokenText(*document) : QString();
     }
 
 private:
@@ -79,7 +79,7 @@ QAccessibleInterface *toolkitAccessible(const QString &className, QObject *objec
 
 } // namespace
 
-namespace Toolkit {
+namespace Desktop {
 
 void installAccessibility()
 {
@@ -98,4 +98,4 @@ QString spokenText(const QTextDocument &document)
     return lines.join(u'\n');
 }
 
-} // namespace Toolkit
+} // namespace Desktop

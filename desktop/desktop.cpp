@@ -1,0 +1,33 @@
+// SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "desktop/desktop.h"
+
+#include "desktop/accessibility.h"
+#include "desktop/fontconfig.h"
+#include "desktop/platform.h"
+#include "desktop/sessionbus.h"
+#include "desktop/unixsignals.h"
+#include "desktop/x11windowmanager.h"
+
+#include <QtGlobal>
+
+namespace Desktop {
+
+void prepare(const QByteArray &program)
+{
+    forgoSilentSessionBus(program);
+    const QByteArray platform = preferredPlatform(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"),
+                                                  qgetenv("WAYLAND_DISPLAY"));
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
+    useDesignFontFolder();
+}
+
+void attach(std::function<void()> terminate)
+{
+    watchTerminationSignals(std::move(terminate));
+    installAccessibility();
+    useX11WindowManager();
+}
+
+} // namespace Desktop

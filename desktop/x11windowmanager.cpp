@@ -1,0 +1,302 @@
+// SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "desktop/x11windowmanager.h"
+
+#include "toolkit/windowmanager.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QHash>
+#include <QLayout>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <poll.h>
+
+namespace {
+
+// How long a window's first showing waits for the window manager to say what
+// frame it will give the window. A window manager answers at once; this only
+// bounds the wait on one that says it answers and does not.
+constexpr int frameAnswerMs = 1000;
+
+struct Atoms
+{
+    xcb_atom_t supportingWmCheck = XCB_ATOM_NONE;
+    xcb_atom_t supported = XCB_ATOM_NONE;
+    xcb_atom_t requestFrameExtents = XCB_ATOM_NONE;
+    xcb_atom_t frameExtents = XCB_ATOM_NONE;
+    xcb_atom_t userTimeWindow = XCB_ATOM_NONE;
+    xcb_atom_t motifHints = XCB_ATOM_NONE;
+};
+
+Atoms internAtoms(xcb_connection_t *c)
+{
+    Atoms known;
+    const char *names[] = {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
+                           "_NET_FRAME_EXTENTS", "_NET_WM_USER_TIME_WINDOW", "_MOTIF_WM_HINTS"};
+    xcb_atom_t *targets[] = {&known.supportingWmCheck, &known.supported, &known.requestFrameExtents,
+                             &known.frameExtents, &known.userTimeWindow, &known.motifHints};
+    xcb_intern_atom_cookie_t cookies[std::size(names)];
+    for (size_t i = 0; i < std::size(names); ++i)
+        cookies[i] = xcb_intern_atom(c, false, uint16_t(strlen(names[i])), names[i]);
+    for (size_t i = 0; i < std::size(names); ++i) {
+        if (xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookies[i], nullptr)) {
+            *targets[i] = reply->atom;
+            free(reply);
+        }
+    }
+    return known;
+}
+
+xcb_window_t rootWindow(xcb_connection_t *c)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+// Up to count 32-bit values of a property, empty when the window lacks it.
+QList<uint32_t> property32(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                           uint32_t count)
+{
+    QList<uint32_t> values;
+    const xcb_get_property_cookie_t cookie = xcb_get_property(c, false, window, property, type, 0, count);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(xcb_get_property_reply(c, cookie, nullptr),
+                                                                       &free);
+    if (reply && reply->format == 32 && reply->type == type) {
+        const auto data = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
+        values = QList<uint32_t>(data, data + xcb_get_property_value_length(reply.get()) / 4);
+    }
+    return values;
+}
+
+QMargins toDeviceIndependent(const QList<uint32_t> &extents, const QWidget *window)
+{
+    // _NET_FRAME_EXTENTS lists left, right, top, bottom, in device pixels;
+    // rounded up, so that a frame placed on an edge stays inside it.
+    const qreal ratio = window->windowHandle() ? window->windowHandle()->devicePixelRatio() : 1.0;
+    auto dip = [ratio](uint32_t v) { return int(std::ceil(v / ratio)); };
+    return QMargins(dip(extents[0]), dip(extents[2]), dip(extents[1]), dip(extents[3]));
+}
+
+class X11WindowManager : public Toolkit::WindowManager, public QAbstractNativeEventFilter
+{
+public:
+    explicit X11WindowManager(xcb_connection_t *c) : m_c(c), m_atoms(internAtoms(c)) {}
+    ~X11WindowManager() override
+    {
+        if (m_waiter)
+            xcb_disconnect(m_waiter);
+    }
+
+    bool runs() const override
+    {
+        const QList<uint32_t> child = property32(m_c, rootWindow(m_c), m_atoms.supportingWmCheck, XCB_ATOM_WINDOW, 1);
+        // A stale property names a window that is gone or that does not name itself.
+        return !child.isEmpty()
+            && property32(m_c, child.first(), m_atoms.supportingWmCheck, XCB_ATOM_WINDOW, 1) == child;
+    }
+
+    bool askForFrame(QWidget *window) override
+    {
+        if (knows(window))
+            return false;
+        if (window->testAttribute(Qt::WA_WState_Created) && m_asked.contains(xcb_window_t(window->internalWinId())))
+            return true;
+        if (!runs()
+            || !property32(m_c, rootWindow(m_c), m_atoms.supported, XCB_ATOM_ATOM, 4096)
+                    .contains(m_atoms.requestFrameExtents))
+            return false;
+        // The answer depends on the size hints: the layout sets them first.
+        if (QLayout *layout = window->layout())
+            layout->activate();
+        const xcb_window_t id = xcb_window_t(window->winId());
+        m_asked.insert(id);
+        xcb_client_message_event_t request = {};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = id;
+        request.type = m_atoms.requestFrameExtents;
+        xcb_send_event(m_c, false, rootWindow(m_c),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char *>(&request));
+        xcb_flush(m_c);
+        return true;
+    }
+
+    QMargins frameBeforeShowing(QWidget *window) override
+    {
+        if (!askForFrame(window)) // known for the kind already, or not to be known before it shows
+            return runs() ? learned(window) : QMargins();
+        const xcb_window_t id = xcb_window_t(window->winId());
+        QList<uint32_t> extents = property32(m_c, id, m_atoms.frameExtents, XCB_ATOM_CARDINAL, 4);
+        if (extents.size() != 4)
+            extents = awaitFrame(id);
+        m_asked.remove(id);
+        if (extents.size() != 4)
+            return {};
+        const QMargins frame = toDeviceIndependent(extents, window);
+        remember(window, frame);
+        return frame;
+    }
+
+    void learnFrame(QWidget *window) override
+    {
+        if (!window->isVisible() || !window->windowHandle())
+            return;
+        const QList<uint32_t> extents = property32(m_c, xcb_window_t(window->winId()), m_atoms.frameExtents,
+                                                   XCB_ATOM_CARDINAL, 4);
+        if (extents.size() == 4)
+            remember(window, toDeviceIndependent(extents, window));
+        else
+            WindowManager::learnFrame(window);
+    }
+
+    void withoutWindowMenuButton(QWidget *window) override
+    {
+        if (!window->testAttribute(Qt::WA_WState_Created) || m_atoms.motifHints == XCB_ATOM_NONE)
+            return;
+        const xcb_window_t id = xcb_window_t(window->internalWinId());
+        // flags, functions, decorations, input mode, status
+        QList<uint32_t> hints = property32(m_c, id, m_atoms.motifHints, m_atoms.motifHints, 5);
+        constexpr uint32_t decorationsGiven = 1u << 1;
+        constexpr uint32_t menuButton = 1u << 4;
+        if (hints.size() != 5 || !(hints[0] & decorationsGiven) || !(hints[2] & menuButton))
+            return;
+        hints[2] &= ~menuButton;
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, id, m_atoms.motifHints, m_atoms.motifHints, 32, 5,
+                            hints.constData());
+        xcb_flush(m_c);
+    }
+
+    bool windowLost(const QWidget *window) const override
+    {
+        return window->testAttribute(Qt::WA_WState_Created) && m_lost.contains(xcb_window_t(window->internalWinId()));
+    }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        auto event = static_cast<xcb_generic_event_t *>(message);
+        switch (event->response_type & 0x7f) {
+        case 0:
+            // Whatever Qt still asks of a window that is gone fails, as expected.
+            return m_lost.contains(reinterpret_cast<xcb_generic_error_t *>(event)->resource_id);
+        case XCB_DESTROY_NOTIFY:
+            lose(reinterpret_cast<xcb_destroy_notify_event_t *>(event)->window);
+            return false;
+        case XCB_PROPERTY_NOTIFY: {
+            // Qt's user-time window is a child of the window it serves, and
+            // goes with it; it is known only while both exist.
+            auto notify = reinterpret_cast<xcb_property_notify_event_t *>(event);
+            if (notify->atom == m_atoms.userTimeWindow && notify->state == XCB_PROPERTY_NEW_VALUE) {
+                const QList<uint32_t> child = property32(m_c, notify->window, notify->atom, XCB_ATOM_WINDOW, 1);
+                if (!child.isEmpty())
+                    m_children.insert(notify->window, child.first());
+            }
+            return false;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    // The answer is a property on the window, announced by an event; Qt's
+    // event reader owns the events of its connection, so they are watched on
+    // a connection of this object's own, opened the first time it waits.
+    QList<uint32_t> awaitFrame(xcb_window_t id)
+    {
+        if (!m_waiter) {
+            m_waiter = xcb_connect(nullptr, nullptr);
+            if (xcb_connection_has_error(m_waiter)) {
+                xcb_disconnect(m_waiter);
+                m_waiter = nullptr;
+                return {};
+            }
+        }
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(m_waiter, id, XCB_CW_EVENT_MASK, &mask);
+        // Read once more after the mask is set: an answer that came in
+        // between sends no event to this connection.
+        QList<uint32_t> extents = property32(m_waiter, id, m_atoms.frameExtents, XCB_ATOM_CARDINAL, 4);
+        const QDeadlineTimer deadline(frameAnswerMs);
+        while (extents.size() != 4 && !deadline.hasExpired()) {
+            pollfd p = {xcb_get_file_descriptor(m_waiter), POLLIN, 0};
+            if (::poll(&p, 1, int(deadline.remainingTime())) < 0 && errno != EINTR)
+                break;
+            while (xcb_generic_event_t *event = xcb_poll_for_event(m_waiter)) {
+                const auto notify = reinterpret_cast<xcb_property_notify_event_t *>(event);
+                const bool answer = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && notify->window == id
+                    && notify->atom == m_atoms.frameExtents;
+                free(event);
+                if (answer)
+                    extents = property32(m_waiter, id, m_atoms.frameExtents, XCB_ATOM_CARDINAL, 4);
+            }
+            if (xcb_connection_has_error(m_waiter))
+                break;
+        }
+        const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+        xcb_change_window_attributes(m_waiter, id, XCB_CW_EVENT_MASK, &none);
+        xcb_flush(m_waiter);
+        return extents;
+    }
+
+    void lose(xcb_window_t window)
+    {
+        const QList<QWidget *> windows = QApplication::topLevelWidgets();
+        for (QWidget *w : windows) {
+            if (!w->testAttribute(Qt::WA_WState_Created) || w->internalWinId() != window)
+                continue;
+            // Qt makes and unmakes the windows of menus and tooltips itself, and
+            // a late notice of one unmade would close the one that stands now.
+            if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+                return;
+            m_lost.insert(window);
+            if (m_children.contains(window))
+                m_lost.insert(m_children.take(window));
+            // Closed as by its title bar once this event is done with; a
+            // hidden window loses nothing that is on the screen.
+            if (w->isVisible())
+                QMetaObject::invokeMethod(w, [w = QPointer<QWidget>(w)] {
+                    if (w)
+                        w->close();
+                }, Qt::QueuedConnection);
+            return;
+        }
+    }
+
+    xcb_connection_t *m_c;
+    const Atoms m_atoms;
+    xcb_connection_t *m_waiter = nullptr;
+    QSet<xcb_window_t> m_asked;             // asked about, not yet answered
+    QSet<xcb_window_t> m_lost;              // destroyed by another client
+    QHash<xcb_window_t, xcb_window_t> m_children; // user-time windows
+};
+
+} // namespace
+
+namespace Desktop {
+
+void useX11WindowManager()
+{
+    auto x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return;
+    static X11WindowManager manager(x11->connection());
+    Toolkit::useWindowManager(&manager);
+    qApp->installNativeEventFilter(&manager);
+}
+
+} // namespace Desktop

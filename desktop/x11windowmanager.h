@@ -1,0 +1,19 @@
+// SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+namespace Desktop {
+
+// On X11, the windows' window manager is asked over the X connection what Qt
+// cannot tell before a window shows: whether a window manager runs (the
+// EWMH check window), the frame it will give a window
+// (_NET_REQUEST_FRAME_EXTENTS, so that a window is centred, frame included,
+// before it is mapped, instead of about 10 pixels off on its first showing),
+// and a window that another client destroyed, which is then closed as by its
+// title bar (the program would otherwise run on with nothing on the
+// screen). Installed for the toolkit when Qt runs on X11; elsewhere nothing.
+// Qt 6.4 offers none of this; a Qt with frame margins known before mapping
+// and a signal for a destroyed native window would let it go.
+void useX11WindowManager();
+
+} // namespace Desktop
