@@ -3,6 +3,7 @@
 #include "forms/quizframe.h"
 
 #include "toolkit/application.h"
+#include "toolkit/forms.h"
 #include "toolkit/controls.h"
 
 #include <algorithm>

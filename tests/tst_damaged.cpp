@@ -4,6 +4,7 @@
 
 #include "app/lesson.h"
 #include "toolkit/application.h"
+#include "toolkit/forms.h"
 
 #include <QApplication>
 #include <QTest>

@@ -303,14 +303,15 @@ void TApplication::applyIdentity()
     }
 }
 
-void TApplication::adopt(TForm *form)
+void TApplication::adopt(TForm *form, QWidget *window)
 {
     m_forms.append(form);
+    m_windows.append(window);
     if (!m_mainForm) {
         m_mainForm = form;
         // Shown first: the window manager works out its frame while the
         // other windows are made.
-        Toolkit::windowManager().askForFrame(form);
+        Toolkit::windowManager().askForFrame(window);
     }
 }
 
@@ -319,9 +320,9 @@ void TApplication::Run()
     if (!m_app)
         Initialize();
     // Shown as any window is (TForm places itself when first shown).
-    if (m_mainForm && !m_terminated) {
-        m_mainForm->show();
-        m_mainForm->activateWindow();
+    if (!m_windows.isEmpty() && !m_terminated) {
+        m_windows.first()->show();
+        m_windows.first()->activateWindow();
     }
     if (!m_terminated)
         QApplication::exec();
@@ -344,9 +345,10 @@ void TApplication::ShowException(const std::exception &e)
 
 void TApplication::destroyForms()
 {
-    const QList<TForm *> forms = std::exchange(m_forms, {});
+    const QList<QWidget *> windows = std::exchange(m_windows, {});
+    m_forms.clear();
     m_mainForm = nullptr;
-    for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
         delete *it;
 }
 

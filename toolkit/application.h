@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "toolkit/forms.h"
-
 #include <QIcon>
 #include <QList>
 #include <QMessageBox>
@@ -14,6 +12,8 @@
 #include <memory>
 
 class QApplication;
+class QWidget;
+class TForm;
 
 // Who the program is, as the program hands it to the toolkit: the toolkit
 // itself names no resource of any program.
@@ -49,7 +49,7 @@ public:
         ref = nullptr;
         auto form = new F();
         ref = form;
-        adopt(form);
+        adopt(form, form);
     }
 
     // Shows the main window and dispatches events until a terminate request,
@@ -70,12 +70,15 @@ public:
     QIcon Icon;
 
 private:
-    void adopt(TForm *form);
+    // The application knows a form as the window Qt shows, and hands it on
+    // as the form, whose class it needs to know nothing of.
+    void adopt(TForm *form, QWidget *window);
     void applyIdentity();
     void destroyForms();
 
     QApplication *m_app = nullptr;
     QList<TForm *> m_forms;
+    QList<QWidget *> m_windows;
     TForm *m_mainForm = nullptr;
     TProgramIdentity m_identity;
     bool m_terminated = false;

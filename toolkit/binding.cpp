@@ -5,9 +5,9 @@
 #include "toolkit/application.h"
 #include "toolkit/control.h"
 #include "toolkit/exception.h"
-#include "toolkit/forms.h"
 
 #include <QMetaMethod>
+#include <QObject>
 #include <QPointer>
 
 namespace Toolkit {
@@ -26,13 +26,13 @@ const EventKind kinds[] = {
     {"OnClose", {"TObject*", "TCloseAction&"}},
 };
 
-[[noreturn]] void fail(const TForm *form, const QObject *o, const QByteArray &event, const QString &why)
+[[noreturn]] void fail(const QObject *form, const QObject *o, const QByteArray &event, const QString &why)
 {
     throw Exception(QStringLiteral("Ошибка чтения %1.%2.%3: %4")
                         .arg(form->objectName(), o->objectName(), QString::fromLatin1(event), why));
 }
 
-int findHandler(const TForm *form, const QObject *o, const EventKind &kind, const QString &handler)
+int findHandler(const QObject *form, const QObject *o, const EventKind &kind, const QString &handler)
 {
     const QMetaObject *mo = form->metaObject();
     const QByteArray name = handler.toLatin1();
@@ -52,7 +52,7 @@ int findHandler(const TForm *form, const QObject *o, const EventKind &kind, cons
 // The program's one exception guard: every handler is called through it,
 // and what escapes a handler is shown in the error box here, so that no
 // exception unwinds through Qt's event delivery.
-void call(TForm *form, int index, void **argv)
+void call(QObject *form, int index, void **argv)
 {
     try {
         QMetaObject::metacall(form, QMetaObject::InvokeMetaMethod, index, argv);
@@ -61,9 +61,9 @@ void call(TForm *form, int index, void **argv)
     }
 }
 
-auto notifyInvoker(TForm *form, int index)
+auto notifyInvoker(QObject *form, int index)
 {
-    QPointer<TForm> guard(form);
+    QPointer<QObject> guard(form);
     return [guard, index](TObject *sender) {
         void *argv[] = {nullptr, &sender};
         if (guard)
@@ -74,9 +74,9 @@ auto notifyInvoker(TForm *form, int index)
 // The second parameter is a reference: it reaches the handler as the
 // caller's own variable.
 template<typename Arg>
-auto referenceInvoker(TForm *form, int index)
+auto referenceInvoker(QObject *form, int index)
 {
-    QPointer<TForm> guard(form);
+    QPointer<QObject> guard(form);
     return [guard, index](TObject *sender, Arg &arg) {
         void *argv[] = {nullptr, &sender, &arg};
         if (guard)
@@ -84,24 +84,24 @@ auto referenceInvoker(TForm *form, int index)
     };
 }
 
-[[noreturn]] void noSuchEvent(const TForm *form, const QObject *o, const QByteArray &event)
+[[noreturn]] void noSuchEvent(const QObject *form, const QObject *o, const QByteArray &event)
 {
     fail(form, o, event, QStringLiteral("у этого объекта нет такого события"));
 }
 
 // The form's own events are its members; a control names its own through
 // Toolkit::Control, and has notify events only.
-void bindOne(TForm *form, QObject *o, const EventKind &kind, const QString &handler)
+void bindOne(QObject *form, const FormEvents &own, QObject *o, const EventKind &kind, const QString &handler)
 {
     const int index = findHandler(form, o, kind, handler);
     const QByteArray event = kind.name;
     if (o == form) {
         if (event == "OnClick")
-            form->OnClick = notifyInvoker(form, index);
+            *own.onClick = notifyInvoker(form, index);
         else if (event == "OnKeyPress")
-            form->OnKeyPress = referenceInvoker<QChar>(form, index);
+            *own.onKeyPress = referenceInvoker<QChar>(form, index);
         else if (event == "OnClose")
-            form->OnClose = referenceInvoker<TCloseAction>(form, index);
+            *own.onClose = referenceInvoker<TCloseAction>(form, index);
         else
             noSuchEvent(form, o, event);
         return;
@@ -115,7 +115,7 @@ void bindOne(TForm *form, QObject *o, const EventKind &kind, const QString &hand
 
 } // namespace
 
-void bindEvents(TForm *form)
+void bindEvents(QObject *form, const FormEvents &own)
 {
     QList<QObject *> objects{form};
     objects += form->findChildren<QObject *>();
@@ -131,7 +131,7 @@ void bindEvents(TForm *form)
             }
             if (!kind)
                 fail(form, o, name, QStringLiteral("неизвестное событие"));
-            bindOne(form, o, *kind, o->property(name.constData()).toString());
+            bindOne(form, own, o, *kind, o->property(name.constData()).toString());
         }
     }
 }

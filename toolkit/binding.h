@@ -2,15 +2,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-class TForm;
+#include "toolkit/types.h"
+
+class QObject;
 
 namespace Toolkit {
+
+// The form's own events, which its definition may name on the form itself.
+struct FormEvents {
+    TNotifyEvent *onClick;
+    TKeyPressEvent *onKeyPress;
+    TCloseEvent *onClose;
+};
 
 // Binds every event that the form's definition names (dynamic properties
 // OnClick, OnKeyPress, OnClose, OnExecute holding a handler's name) to the
 // form's public slot of that name. A name with no such handler, a handler
 // of the wrong signature, or an event the object does not have raises
 // Exception: nothing is silently left unbound.
-void bindEvents(TForm *form);
+void bindEvents(QObject *form, const FormEvents &own);
 
 } // namespace Toolkit

@@ -54,7 +54,7 @@ void TForm::Loaded()
     m_client->installEventFilter(this);
     applyWindowProperties();
     loadControls();
-    Toolkit::bindEvents(this);
+    Toolkit::bindEvents(this, {&OnClick, &OnKeyPress, &OnClose});
     // A window without a control that takes the focus holds it itself, in its
     // client area: the menu bar then gives it back when menu mode ends.
     const QList<QWidget *> widgets = m_client->findChildren<QWidget *>();

@@ -3,6 +3,7 @@
 #include "lessonrun.h"
 
 #include "toolkit/application.h"
+#include "toolkit/forms.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

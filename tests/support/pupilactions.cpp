@@ -3,6 +3,7 @@
 #include "pupilactions.h"
 
 #include "toolkit/application.h"
+#include "toolkit/forms.h"
 #include "toolkit/controls.h"
 
 #include <QAbstractItemView>

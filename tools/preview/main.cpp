@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lesson.h"
 #include "toolkit/application.h"
+#include "toolkit/forms.h"
 
 #include <QApplication>
 #include <QDir>
