@@ -10,6 +10,8 @@ namespace Desktop {
 
 // Gives the toolkit's own painted controls their accessible interfaces, so
 // that a screen reader reads them as the pupil sees them. Idempotent.
+// Qt has no interface for a painted rich-text label nor for a window read as
+// a dialog; this stays as long as the toolkit paints its own controls.
 void installAccessibility();
 
 // A lesson document as it is read aloud: one line per paragraph that has

@@ -12,6 +12,8 @@ namespace Desktop {
 // program places its windows and message boxes itself, and on Wayland the
 // compositor does. Natively on Wayland only when there is no X display, and
 // never over what the user has asked for.
+// Qt 6.4 takes Wayland on a Wayland desktop; this stays as long as the
+// lesson places its windows itself, which Wayland does not allow.
 QByteArray preferredPlatform(const QByteArray &qpaPlatform, const QByteArray &display,
                              const QByteArray &waylandDisplay);
 

@@ -12,6 +12,8 @@ namespace Desktop {
 // asked once, bounded; when it does not answer, the process goes on as if
 // there were no session bus, and says so in one line, after the program's
 // name.
+// Qt 6.4 connects to the bus through libdbus's blocking registration, with
+// no timeout; a Qt whose first call on the bus is bounded would let it go.
 void forgoSilentSessionBus(const QByteArray &program);
 
 } // namespace Desktop

@@ -12,6 +12,7 @@ namespace Desktop {
 // that the program was started with ignored (nohup) stays ignored. Once
 // caught, a signal gets its default action back, so that a second one still
 // ends a program that is stuck outside its event loop.
+// No Qt version turns signals into events; this stays.
 void watchTerminationSignals(std::function<void()> terminate);
 
 } // namespace Desktop
