@@ -63,6 +63,8 @@ private slots:
     void windowedControlsStandAbove();
     void everyControlClassLoads();
     void controlDefaults();
+    void controlFonts_data();
+    void controlFonts();
     void fontsResolve_data();
     void fontsResolve();
     void fontsFromTheDesignFolderOnly();
@@ -293,6 +295,36 @@ void tst_Toolkit::controlDefaults()
     QCOMPARE(form.ComboBox1->Text(), QStringLiteral("ЛОЖЬ"));
     QCOMPARE(form.centralWidget()->size(), QSize(200, 120));
     QCOMPARE(form.font().pixelSize(), 11);
+}
+
+void tst_Toolkit::controlFonts_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    // The form's own font is MS Sans Serif of 11 pixels, upright and regular.
+    QTest::newRow("a height alone") << "Label1" << 13 << false << false;
+    QTest::newRow("a style alone") << "Label2" << 11 << true << true;
+    QTest::newRow("no font of its own") << "ComboBox1" << 11 << false << false;
+}
+
+// A control takes the parts of a font that its definition names, and the
+// rest from its window.
+void tst_Toolkit::controlFonts()
+{
+    QFETCH(QString, control);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    TTestForm form;
+    auto w = form.findChild<QWidget *>(control);
+    QVERIFY(w);
+    const QFontInfo info(w->font());
+    QCOMPARE(info.family(), u"Liberation Sans"_s);
+    QCOMPARE(info.pixelSize(), pixelSize);
+    QCOMPARE(info.bold(), bold);
+    QCOMPARE(info.italic(), italic);
 }
 
 void tst_Toolkit::fontsResolve_data()

@@ -113,7 +113,9 @@ void TForm::loadControls()
     using namespace Toolkit;
     const QList<QWidget *> widgets = findChildren<QWidget *>();
     for (QWidget *w : widgets) {
-        if (w->property("FontName").isValid() || w->property("FontHeight").isValid())
+        // A control that names no part of its font keeps inheriting its parent's.
+        if (w->property("FontName").isValid() || w->property("FontHeight").isValid()
+            || w->property("FontStyle").isValid())
             w->setFont(fontProperty(w, w->font()));
         applyFontColor(w);
         const QString hint = stringProperty(w, "Hint");
