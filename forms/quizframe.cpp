@@ -14,10 +14,10 @@ void gradeCheckBoxes(std::initializer_list<Answer> key, bool &exitOnClose, TForm
     const bool accepted = std::all_of(key.begin(), key.end(),
                                       [](const Answer &a) { return a.box->Checked() == a.checked; });
     if (!accepted) {
-        ShowMessage(QStringLiteral("Подумайте еше."));
+        ShowMessage(retryMessage.toString());
         return;
     }
-    ShowMessage(QStringLiteral("Молодец. Вы справились с заданием."));
+    ShowMessage(acceptedMessage.toString());
     // Cleared before the close, whose handler would otherwise end the program.
     exitOnClose = false;
     next->Show();

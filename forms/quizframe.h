@@ -2,12 +2,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QStringView>
+
 #include <initializer_list>
 
 class TCheckBox;
 class TForm;
 
 namespace Quiz {
+
+// What the quizzes tell the pupil, in the message box: the answers are
+// accepted, they are not, and the lesson is over.
+inline constexpr QStringView acceptedMessage = u"Молодец. Вы справились с заданием.";
+inline constexpr QStringView retryMessage = u"Подумайте еше.";
+inline constexpr QStringView goodbyeMessage = u"Программа закончена. До свидания.";
 
 // One entry of a check-box window's answer key.
 struct Answer {

@@ -427,8 +427,8 @@ void tst_Toolkit::everyTextHasItsGlyphs()
             check(w->toolTip(), programFont, where + u" hint"_s);
         }
     }
-    for (const QString &message : {LessonFacts::lesson().messages.accepted, LessonFacts::lesson().messages.retry,
-                                   QStringLiteral("Программа закончена. До свидания.")})
+    const LessonFacts::Messages &messages = LessonFacts::lesson().messages;
+    for (const QString &message : {messages.accepted, messages.retry, messages.goodbye})
         check(message, programFont, u"message"_s);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));
     QVERIFY(characters > 1000);
@@ -449,7 +449,7 @@ void tst_Toolkit::messageReadAsAlert_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("acceptance") << LessonFacts::lesson().messages.accepted;
     QTest::newRow("retry") << LessonFacts::lesson().messages.retry;
-    QTest::newRow("goodbye") << QStringLiteral("Программа закончена. До свидания.");
+    QTest::newRow("goodbye") << LessonFacts::lesson().messages.goodbye;
 }
 
 void tst_Toolkit::messageReadAsAlert()
