@@ -55,6 +55,7 @@ private slots:
     void loadErrors_data();
     void loadErrors();
     void eventsBoundByName();
+    void inheritedHandlersBound();
     void exceptionInHandlerShownAndLoopGoesOn();
     void closeActionDecides_data();
     void closeActionDecides();
@@ -145,6 +146,16 @@ void tst_Toolkit::eventsBoundByName()
     QCOMPARE(form.calls, QStringList{"FormClick:TestForm"});
     QVERIFY(!form.calls.contains("Unbound"));
     form.hide();
+}
+
+void tst_Toolkit::inheritedHandlersBound()
+{
+    TInheritedHandlersForm form;
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(form.centralWidget(), Qt::LeftButton, {}, QPoint(150, 110));
+    form.Close();
+    QCOMPARE(form.calls, QStringList({"FormClick", "base FormClose"}));
 }
 
 void tst_Toolkit::exceptionInHandlerShownAndLoopGoesOn()

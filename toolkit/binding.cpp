@@ -32,19 +32,23 @@ const EventKind kinds[] = {
                         .arg(form->objectName(), o->objectName(), QString::fromLatin1(event), why));
 }
 
+// A handler is a method of the form's class or of a class between it and
+// TForm, the nearest first, as a call by that name would find it; the slots
+// of TForm and of Qt's classes are no handlers.
 int findHandler(const TForm *form, const QObject *o, const EventKind &kind, const QString &handler)
 {
-    const QMetaObject *mo = form->metaObject();
     const QByteArray name = handler.toLatin1();
-    for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
-        const QMetaMethod m = mo->method(i);
-        if (m.name() != name)
-            continue;
-        if (m.access() != QMetaMethod::Public || m.methodType() != QMetaMethod::Slot)
-            fail(form, o, kind.name, QStringLiteral("обработчик «%1» не опубликован").arg(handler));
-        if (m.parameterTypes() != kind.parameters)
-            fail(form, o, kind.name, QStringLiteral("обработчик «%1» не подходит к событию").arg(handler));
-        return i;
+    for (const QMetaObject *mo = form->metaObject(); mo && mo != &TForm::staticMetaObject; mo = mo->superClass()) {
+        for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
+            const QMetaMethod m = mo->method(i);
+            if (m.name() != name)
+                continue;
+            if (m.access() != QMetaMethod::Public || m.methodType() != QMetaMethod::Slot)
+                fail(form, o, kind.name, QStringLiteral("обработчик «%1» не опубликован").arg(handler));
+            if (m.parameterTypes() != kind.parameters)
+                fail(form, o, kind.name, QStringLiteral("обработчик «%1» не подходит к событию").arg(handler));
+            return i;
+        }
     }
     fail(form, o, kind.name, QStringLiteral("обработчик «%1» не найден").arg(handler));
 }
