@@ -3,28 +3,19 @@
 #include "forms/Unit2.h"
 
 #include "forms/Unit3.h"
-#include "forms/quizframe.h"
-#include "toolkit/application.h"
 
-bool Unit2::ExitOnClose = true;
 TForm2 *Form2 = nullptr;
 
 TForm2::TForm2(QWidget *parent)
-    : TForm(parent)
+    : TQuizForm(parent)
 {
     setupUi(this);
     Loaded();
 }
 
-void TForm2::FormClose(TObject *, TCloseAction &)
-{
-    if (Unit2::ExitOnClose)
-        Application->Terminate();
-}
-
 void TForm2::Button1Click(TObject *)
 {
-    Quiz::gradeCheckBoxes(
+    gradeCheckBoxes(
         {
             {CheckBox1, false},
             {CheckBox2, true},
@@ -42,5 +33,5 @@ void TForm2::Button1Click(TObject *)
             {CheckBox14, false},
             {CheckBox15, true},
         },
-        Unit2::ExitOnClose, this, Form3);
+        Form3);
 }

@@ -3,28 +3,19 @@
 #include "forms/Unit3.h"
 
 #include "forms/Unit5.h"
-#include "forms/quizframe.h"
-#include "toolkit/application.h"
 
-bool Unit3::ExitOnClose = true;
 TForm3 *Form3 = nullptr;
 
 TForm3::TForm3(QWidget *parent)
-    : TForm(parent)
+    : TQuizForm(parent)
 {
     setupUi(this);
     Loaded();
 }
 
-void TForm3::FormClose(TObject *, TCloseAction &)
-{
-    if (Unit3::ExitOnClose)
-        Application->Terminate();
-}
-
 void TForm3::Button1Click(TObject *)
 {
-    Quiz::gradeCheckBoxes(
+    gradeCheckBoxes(
         {
             {CheckBox1, true},
             {CheckBox2, true},
@@ -45,5 +36,5 @@ void TForm3::Button1Click(TObject *)
             {CheckBox17, false},
             {CheckBox18, true},
         },
-        Unit3::ExitOnClose, this, Form4);
+        Form4);
 }

@@ -3,28 +3,19 @@
 #include "forms/Unit5.h"
 
 #include "forms/Unit6.h"
-#include "forms/quizframe.h"
-#include "toolkit/application.h"
 
-bool Unit5::ExitOnClose = true;
 TForm4 *Form4 = nullptr;
 
 TForm4::TForm4(QWidget *parent)
-    : TForm(parent)
+    : TQuizForm(parent)
 {
     setupUi(this);
     Loaded();
 }
 
-void TForm4::FormClose(TObject *, TCloseAction &)
-{
-    if (Unit5::ExitOnClose)
-        Application->Terminate();
-}
-
 void TForm4::Button1Click(TObject *)
 {
-    Quiz::gradeCheckBoxes(
+    gradeCheckBoxes(
         {
             {CheckBox1, false},
             {CheckBox2, false},
@@ -39,5 +30,5 @@ void TForm4::Button1Click(TObject *)
             {CheckBox16, false},
             {CheckBox17, true},
         },
-        Unit5::ExitOnClose, this, Form5);
+        Form5);
 }

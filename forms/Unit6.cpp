@@ -3,6 +3,7 @@
 #include "forms/Unit6.h"
 
 #include "forms/Unit9.h"
+#include "forms/quizframe.h"
 #include "toolkit/application.h"
 
 #include <utility>
@@ -32,12 +33,12 @@ void TForm5::Button1Click(TObject *)
     };
     for (const auto &[list, word] : key) {
         if (list->Text() != word) {
-            ShowMessage(QStringLiteral("Подумайте еше."));
+            ShowMessage(Quiz::retryMessage.toString());
             return;
         }
     }
-    ShowMessage(QStringLiteral("Молодец. Вы справились с заданием."));
-    ShowMessage(QStringLiteral("Программа закончена. До свидания."));
+    ShowMessage(Quiz::acceptedMessage.toString());
+    ShowMessage(Quiz::goodbyeMessage.toString());
     // FormClose ends the program.
     Close();
 }

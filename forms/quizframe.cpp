@@ -8,21 +8,23 @@
 
 #include <algorithm>
 
-namespace Quiz {
-
-void gradeCheckBoxes(std::initializer_list<Answer> key, bool &exitOnClose, TForm *window, TForm *next)
+void TQuizForm::FormClose(TObject *, TCloseAction &)
 {
-    const bool accepted = std::all_of(key.begin(), key.end(),
-                                      [](const Answer &a) { return a.box->Checked() == a.checked; });
-    if (!accepted) {
-        ShowMessage(QStringLiteral("Подумайте еше."));
-        return;
-    }
-    ShowMessage(QStringLiteral("Молодец. Вы справились с заданием."));
-    // Cleared before the close, whose handler would otherwise end the program.
-    exitOnClose = false;
-    next->Show();
-    window->Close();
+    if (ExitOnClose)
+        Application->Terminate();
 }
 
-} // namespace Quiz
+void TQuizForm::gradeCheckBoxes(std::initializer_list<Quiz::Answer> key, TForm *next)
+{
+    const bool accepted = std::all_of(key.begin(), key.end(),
+                                      [](const Quiz::Answer &a) { return a.box->Checked() == a.checked; });
+    if (!accepted) {
+        ShowMessage(Quiz::retryMessage.toString());
+        return;
+    }
+    ShowMessage(Quiz::acceptedMessage.toString());
+    // Cleared before the close, whose handler would otherwise end the program.
+    ExitOnClose = false;
+    next->Show();
+    Close();
+}

@@ -3,11 +3,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the hicolor theme icons (icons/<n>x<n>/APP_ID.png): the "A$" drawing
 of the application icon in black on a transparent ground, at each size the
-desktop asks for. Run it after changing the drawing; the PNG
-files are committed so that the build needs no Python."""
+desktop asks for. The build runs it with the application id and the sizes
+it installs: cmake --build BUILD --target theme_icons, after changing the
+drawing; the PNG files are committed so that the build needs no Python."""
+import argparse
 import math
 import os
-import re
 import struct
 import sys
 import zlib
@@ -16,12 +17,6 @@ sys.dont_write_bytecode = True  # leave no cache beside the icon drawing
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "forms", "images"))
 import make_images  # noqa: E402  (the drawing and its pixel routines)
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-# The application id and the icon sizes, as the build names them.
-with open(os.path.join(ROOT, "CMakeLists.txt"), encoding="utf-8") as cmake:
-    _SETTINGS = dict(re.findall(r"^set\((BUKVOGRAD_APP_ID|BUKVOGRAD_ICON_SIZES) ([^)]*)\)", cmake.read(), re.M))
-APP_ID = _SETTINGS["BUKVOGRAD_APP_ID"]
-SIZES = [int(n) for n in _SETTINGS["BUKVOGRAD_ICON_SIZES"].split()]
 GRID = make_images.SIZE
 SUBSAMPLES = 4  # per axis, for the anti-aliased edges of the large sizes
 
@@ -125,8 +120,12 @@ def stroked_icon(size):
 
 
 def main():
+    parser = argparse.ArgumentParser(description="Draws the theme icons beside this script.")
+    parser.add_argument("app_id", help="the icons' name, the application id")
+    parser.add_argument("sizes", type=int, nargs="+", metavar="size", help="a size in pixels")
+    args = parser.parse_args()
     here = os.path.dirname(os.path.abspath(__file__))
-    for size in SIZES:
+    for size in args.sizes:
         folder = os.path.join(here, "icons", f"{size}x{size}")
         os.makedirs(folder, exist_ok=True)
         if size == GRID:
@@ -135,7 +134,7 @@ def main():
             alpha = pixel_icon(size)
         else:
             alpha = stroked_icon(size)
-        write_png(os.path.join(folder, f"{APP_ID}.png"), size, alpha)
+        write_png(os.path.join(folder, f"{args.app_id}.png"), size, alpha)
 
 
 if __name__ == "__main__":

@@ -20,7 +20,7 @@ struct Token
     };
 
     Kind kind = End;
-    QByteArrayView bytes;  // Word name, Text run or Binary data
+    QByteArrayView bytes = {};  // Word name, Text run or Binary data
     int param = 0;
     bool hasParam = false;
     char symbol = 0;

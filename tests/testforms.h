@@ -44,6 +44,40 @@ public slots:
     void Unbound(TObject *) { calls << QStringLiteral("Unbound"); }
 };
 
+// Handlers that a form inherits from a class between it and TForm are bound;
+// a name that the form's own class defines again is bound to its own.
+class TInheritedHandlersBase : public TForm
+{
+    Q_OBJECT
+
+public:
+    using TForm::TForm;
+
+    QStringList calls;
+
+public slots:
+    void FormClick(TObject *) { calls << QStringLiteral("base FormClick"); }
+    void FormClose(TObject *, TCloseAction &) { calls << QStringLiteral("base FormClose"); }
+};
+
+class TInheritedHandlersForm : public TInheritedHandlersBase, public Ui::TTestForm
+{
+    Q_OBJECT
+
+public:
+    explicit TInheritedHandlersForm(QWidget *parent = nullptr)
+        : TInheritedHandlersBase(parent)
+    {
+        setupUi(this);
+        Loaded();
+    }
+
+public slots:
+    void FormClick(TObject *) { calls << QStringLiteral("FormClick"); }
+    void FormKeyPress(TObject *, QChar &) {}
+    void Button1Click(TObject *) {}
+};
+
 class TMissingHandlerForm : public TForm, public Ui::TMissingHandlerForm
 {
     Q_OBJECT

@@ -335,7 +335,7 @@ void tst_Intro::closingTheFirstQuizEnds()
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         QTest::mouseClick(Form1->RTFLabel1, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowExposed(Form2));
-        QVERIFY(Unit2::ExitOnClose);
+        QVERIFY(Form2->ExitOnClose);
         Form2->close();
         QVERIFY(!Form2->isVisible());
     });

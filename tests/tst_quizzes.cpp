@@ -105,10 +105,10 @@ void reach(const QString &target)
 bool exitOnCloseOf(const QString &form)
 {
     if (form == u"Form2")
-        return Unit2::ExitOnClose;
+        return Form2->ExitOnClose;
     if (form == u"Form3")
-        return Unit3::ExitOnClose;
-    return Unit5::ExitOnClose;
+        return Form3->ExitOnClose;
+    return Form4->ExitOnClose;
 }
 
 using Answers = QList<std::pair<QString, QString>>;

@@ -108,11 +108,11 @@ QString endingName(Ending e, const QString &form)
 bool exitOnCloseOf(const QString &form)
 {
     if (form == u"Form2")
-        return Unit2::ExitOnClose;
+        return Form2->ExitOnClose;
     if (form == u"Form3")
-        return Unit3::ExitOnClose;
+        return Form3->ExitOnClose;
     if (form == u"Form4")
-        return Unit5::ExitOnClose;
+        return Form4->ExitOnClose;
     return true;
 }
 

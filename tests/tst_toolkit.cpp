@@ -56,6 +56,7 @@ private slots:
     void loadErrors_data();
     void loadErrors();
     void eventsBoundByName();
+    void inheritedHandlersBound();
     void exceptionInHandlerShownAndLoopGoesOn();
     void closeActionDecides_data();
     void closeActionDecides();
@@ -64,6 +65,8 @@ private slots:
     void windowedControlsStandAbove();
     void everyControlClassLoads();
     void controlDefaults();
+    void controlFonts_data();
+    void controlFonts();
     void fontsResolve_data();
     void fontsResolve();
     void fontsFromTheDesignFolderOnly();
@@ -144,6 +147,16 @@ void tst_Toolkit::eventsBoundByName()
     QCOMPARE(form.calls, QStringList{"FormClick:TestForm"});
     QVERIFY(!form.calls.contains("Unbound"));
     form.hide();
+}
+
+void tst_Toolkit::inheritedHandlersBound()
+{
+    TInheritedHandlersForm form;
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(form.centralWidget(), Qt::LeftButton, {}, QPoint(150, 110));
+    form.Close();
+    QCOMPARE(form.calls, QStringList({"FormClick", "base FormClose"}));
 }
 
 void tst_Toolkit::exceptionInHandlerShownAndLoopGoesOn()
@@ -296,6 +309,36 @@ void tst_Toolkit::controlDefaults()
     QCOMPARE(form.font().pixelSize(), 11);
 }
 
+void tst_Toolkit::controlFonts_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    // The form's own font is MS Sans Serif of 11 pixels, upright and regular.
+    QTest::newRow("a height alone") << "Label1" << 13 << false << false;
+    QTest::newRow("a style alone") << "Label2" << 11 << true << true;
+    QTest::newRow("no font of its own") << "ComboBox1" << 11 << false << false;
+}
+
+// A control takes the parts of a font that its definition names, and the
+// rest from its window.
+void tst_Toolkit::controlFonts()
+{
+    QFETCH(QString, control);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    TTestForm form;
+    auto w = form.findChild<QWidget *>(control);
+    QVERIFY(w);
+    const QFontInfo info(w->font());
+    QCOMPARE(info.family(), u"Liberation Sans"_s);
+    QCOMPARE(info.pixelSize(), pixelSize);
+    QCOMPARE(info.bold(), bold);
+    QCOMPARE(info.italic(), italic);
+}
+
 void tst_Toolkit::fontsResolve_data()
 {
     QTest::addColumn<QString>("face");
@@ -396,8 +439,8 @@ void tst_Toolkit::everyTextHasItsGlyphs()
             check(w->toolTip(), programFont, where + u" hint"_s);
         }
     }
-    for (const QString &message : {LessonFacts::lesson().messages.accepted, LessonFacts::lesson().messages.retry,
-                                   QStringLiteral("Программа закончена. До свидания.")})
+    const LessonFacts::Messages &messages = LessonFacts::lesson().messages;
+    for (const QString &message : {messages.accepted, messages.retry, messages.goodbye})
         check(message, programFont, u"message"_s);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));
     QVERIFY(characters > 1000);
@@ -418,7 +461,7 @@ void tst_Toolkit::messageReadAsAlert_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("acceptance") << LessonFacts::lesson().messages.accepted;
     QTest::newRow("retry") << LessonFacts::lesson().messages.retry;
-    QTest::newRow("goodbye") << QStringLiteral("Программа закончена. До свидания.");
+    QTest::newRow("goodbye") << LessonFacts::lesson().messages.goodbye;
 }
 
 void tst_Toolkit::messageReadAsAlert()

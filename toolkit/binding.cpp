@@ -32,19 +32,24 @@ const EventKind kinds[] = {
                         .arg(form->objectName(), o->objectName(), QString::fromLatin1(event), why));
 }
 
-int findHandler(const QObject *form, const QObject *o, const EventKind &kind, const QString &handler)
+// A handler is a method of the form's class or of a class between it and
+// the toolkit's form class, the nearest first, as a call by that name would
+// find it; the slots of the toolkit's and Qt's classes are no handlers.
+int findHandler(const QObject *form, const QMetaObject *toolkitClass, const QObject *o, const EventKind &kind,
+                const QString &handler)
 {
-    const QMetaObject *mo = form->metaObject();
     const QByteArray name = handler.toLatin1();
-    for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
-        const QMetaMethod m = mo->method(i);
-        if (m.name() != name)
-            continue;
-        if (m.access() != QMetaMethod::Public || m.methodType() != QMetaMethod::Slot)
-            fail(form, o, kind.name, QStringLiteral("обработчик «%1» не опубликован").arg(handler));
-        if (m.parameterTypes() != kind.parameters)
-            fail(form, o, kind.name, QStringLiteral("обработчик «%1» не подходит к событию").arg(handler));
-        return i;
+    for (const QMetaObject *mo = form->metaObject(); mo && mo != toolkitClass; mo = mo->superClass()) {
+        for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
+            const QMetaMethod m = mo->method(i);
+            if (m.name() != name)
+                continue;
+            if (m.access() != QMetaMethod::Public || m.methodType() != QMetaMethod::Slot)
+                fail(form, o, kind.name, QStringLiteral("обработчик «%1» не опубликован").arg(handler));
+            if (m.parameterTypes() != kind.parameters)
+                fail(form, o, kind.name, QStringLiteral("обработчик «%1» не подходит к событию").arg(handler));
+            return i;
+        }
     }
     fail(form, o, kind.name, QStringLiteral("обработчик «%1» не найден").arg(handler));
 }
@@ -93,7 +98,7 @@ auto referenceInvoker(QObject *form, int index)
 // Toolkit::Control, and has notify events only.
 void bindOne(QObject *form, const FormEvents &own, QObject *o, const EventKind &kind, const QString &handler)
 {
-    const int index = findHandler(form, o, kind, handler);
+    const int index = findHandler(form, own.toolkitClass, o, kind, handler);
     const QByteArray event = kind.name;
     if (o == form) {
         if (event == "OnClick")

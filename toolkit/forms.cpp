@@ -54,7 +54,7 @@ void TForm::Loaded()
     m_client->installEventFilter(this);
     applyWindowProperties();
     loadControls();
-    Toolkit::bindEvents(this, {&OnClick, &OnKeyPress, &OnClose});
+    Toolkit::bindEvents(this, {&TForm::staticMetaObject, &OnClick, &OnKeyPress, &OnClose});
     // A window without a control that takes the focus holds it itself, in its
     // client area: the menu bar then gives it back when menu mode ends.
     const QList<QWidget *> widgets = m_client->findChildren<QWidget *>();
@@ -113,7 +113,9 @@ void TForm::loadControls()
     using namespace Toolkit;
     const QList<QWidget *> widgets = findChildren<QWidget *>();
     for (QWidget *w : widgets) {
-        if (w->property("FontName").isValid() || w->property("FontHeight").isValid())
+        // A control that names no part of its font keeps inheriting its parent's.
+        if (w->property("FontName").isValid() || w->property("FontHeight").isValid()
+            || w->property("FontStyle").isValid())
             w->setFont(fontProperty(w, w->font()));
         applyFontColor(w);
         const QString hint = stringProperty(w, "Hint");

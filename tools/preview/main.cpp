@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lesson.h"
+#include "forms/quizframe.h"
 #include "toolkit/application.h"
 #include "toolkit/forms.h"
 
@@ -25,11 +26,11 @@ namespace {
 // The three messages of the lesson, by the names of their pictures.
 const struct {
     const char *name;
-    const char16_t *text;
+    QStringView text;
 } messages[] = {
-    {"message-accepted", u"Молодец. Вы справились с заданием."},
-    {"message-retry", u"Подумайте еше."},
-    {"message-goodbye", u"Программа закончена. До свидания."},
+    {"message-accepted", Quiz::acceptedMessage},
+    {"message-retry", Quiz::retryMessage},
+    {"message-goodbye", Quiz::goodbyeMessage},
 };
 
 // Lets a window just shown lay itself out and polish, as it would on screen.
@@ -69,7 +70,7 @@ bool renderAll(const QDir &out)
             return false;
     }
     for (const auto &m : messages) {
-        const std::unique_ptr<QMessageBox> box = Toolkit::createMessageBox(QMessageBox::NoIcon, QString::fromUtf16(m.text));
+        const std::unique_ptr<QMessageBox> box = Toolkit::createMessageBox(QMessageBox::NoIcon, m.text.toString());
         box->show();
         settle();
         const bool saved = save(box.get(), out, QString::fromLatin1(m.name));
