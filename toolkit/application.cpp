@@ -4,7 +4,7 @@
 
 #include "toolkit/exception.h"
 #include "toolkit/fonts.h"
-#include "toolkit/imagefiles.h"
+#include "toolkit/pictures.h"
 #include "toolkit/windowmanager.h"
 
 #include <QApplication>
