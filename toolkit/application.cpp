@@ -36,19 +36,12 @@ int g_argc = 1;
 char *g_argv[] = {nullptr, nullptr};
 
 // An icon whose pictures are read only when it is first drawn or asked
-// about, so that what never draws it (the offscreen platform, a style's
-// standard icons that are hardly ever shown) never reads an image. One that
-// is known to have pictures says so without reading them: a window asks
-// whether its icon is null when the icon is set, long before it is drawn.
-enum class Pictures { Unknown, Present };
-
+// about: Qt reads a style's standard icons through its image readers, which
+// load every image plugin, and most of them are hardly ever shown.
 class DeferredIconEngine : public QIconEngine
 {
 public:
-    DeferredIconEngine(std::function<QIcon()> make, Pictures pictures)
-        : m_make(std::move(make)), m_pictures(pictures)
-    {
-    }
+    explicit DeferredIconEngine(std::function<QIcon()> make) : m_make(std::move(make)) {}
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -70,7 +63,7 @@ public:
     {
         return icon().availableSizes(mode, state);
     }
-    bool isNull() override { return m_make && m_pictures == Pictures::Present ? false : icon().isNull(); }
+    bool isNull() override { return icon().isNull(); }
     QString key() const override { return QStringLiteral("DeferredIconEngine"); }
     QIconEngine *clone() const override { return new DeferredIconEngine(*this); }
 
@@ -83,7 +76,6 @@ private:
     }
 
     std::function<QIcon()> m_make;
-    Pictures m_pictures;
     QIcon m_icon;
 };
 
@@ -128,11 +120,6 @@ QApplication *openDisplay(const QByteArray &program)
     }
     g_held.clear();
     return app;
-}
-
-QIcon deferredIcon(std::function<QIcon()> make, Pictures pictures = Pictures::Unknown)
-{
-    return QIcon(new DeferredIconEngine(std::move(make), pictures));
 }
 
 // Fusion as the program draws it: a message box's one button stands in the
@@ -184,9 +171,9 @@ public:
             return QProxyStyle::standardIcon(icon, option, widget);
         // The application's style lives as long as the process.
         const QStyle *base = baseStyle();
-        return deferredIcon([base, icon, w = QPointer<const QWidget>(widget)] {
+        return QIcon(new DeferredIconEngine([base, icon, w = QPointer<const QWidget>(widget)] {
             return base->standardIcon(icon, nullptr, w);
-        });
+        }));
     }
 };
 
@@ -297,10 +284,7 @@ void TApplication::applyIdentity()
         QGuiApplication::setDesktopFileName(m_identity.desktopFileName);
     if (!m_identity.fontName.isEmpty())
         QApplication::setFont(Toolkit::designFont(m_identity.fontName, m_identity.fontHeight));
-    if (!m_identity.iconFiles.isEmpty()) {
-        // The program's icon files are its own resources.
-        Icon = deferredIcon([files = m_identity.iconFiles] { return Toolkit::readIcon(files); }, Pictures::Present);
-    }
+    Icon = Toolkit::readIcon(m_identity.iconFiles);
 }
 
 void TApplication::adopt(TForm *form)
