@@ -8,14 +8,12 @@
 #include "toolkit/windowmanager.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMutex>
-#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -138,30 +136,21 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, result);
     }
 
-    // With no font file at all, Qt draws text as empty boxes and gives such a
-    // font a negative size, which Fusion hands on when it draws a menu item or
-    // a list's row. Such an item is drawn without its text by Fusion, and its
-    // text where Fusion puts it: past the frame, the check column and the margin.
+    // With no font file at all, Qt draws text as boxes and reports every
+    // font's size as -0.75 pt, which Fusion hands to QFont::setPointSizeF for
+    // each menu item and list row, with a warning each time. Such an item is
+    // drawn without its boxes.
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                      const QWidget *widget) const override
     {
         const auto item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
-        if (element != CE_MenuItem || !item || item->text.isEmpty() || QFontInfo(item->font).pointSizeF() > 0) {
-            QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_MenuItem && item && QFontInfo(item->font).pointSizeF() <= 0) {
+            QStyleOptionMenuItem bare(*item);
+            bare.text.clear();
+            QProxyStyle::drawControl(element, &bare, painter, widget);
             return;
         }
-        QStyleOptionMenuItem bare(*item);
-        bare.text.clear();
-        QProxyStyle::drawControl(element, &bare, painter, widget);
-        const int checkColumn = qobject_cast<const QComboBox *>(widget) ? 0 : qMax(item->maxIconWidth, 20);
-        const int indent = 2 + checkColumn + 3;
-        const QRect textRect = visualRect(item->direction, item->rect, item->rect.adjusted(indent, 0, -indent, 0));
-        painter->save();
-        painter->setFont(item->font);
-        drawItemText(painter, textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic | Qt::TextSingleLine,
-                     item->palette, item->state & State_Enabled, item->text.section(u'\t', 0, 0),
-                     item->state & State_Selected ? QPalette::HighlightedText : QPalette::Text);
-        painter->restore();
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
 
     QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override
