@@ -79,8 +79,9 @@ private:
 
 // What Qt says while it opens the display is held back: when no display can
 // be opened, Qt ends the process with a fatal message (an abort and a core
-// dump); the program says so in one line instead and ends with 1. When the
-// display opens, what was held is passed on as it would have been.
+// dump); the program says so in one line instead, then what Qt said, its
+// reasons, and ends with 1. When the display opens, what was held is passed
+// on as it would have been.
 struct HeldMessage {
     QtMsgType type;
     QByteArray file;
@@ -91,32 +92,41 @@ struct HeldMessage {
 };
 QMutex g_heldMutex;
 QList<HeldMessage> g_held;
-QByteArray g_noDisplayLine; // written before Qt starts, read by the handler
+// Written before Qt starts, read by the handler.
+QByteArray g_noDisplayLine;
+QtMessageHandler g_previous = nullptr;
+
+// Passes on what was held, as it would have been said; the caller holds the lock.
+void passOnHeld()
+{
+    for (const HeldMessage &m : std::as_const(g_held)) {
+        const QMessageLogContext context(m.file.isNull() ? nullptr : m.file.constData(), m.line,
+                                         m.function.isNull() ? nullptr : m.function.constData(),
+                                         m.category.isNull() ? nullptr : m.category.constData());
+        g_previous(m.type, context, m.text);
+    }
+    g_held.clear();
+}
 
 void holdOrFail(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    if (type == QtFatalMsg) {
-        std::fputs(g_noDisplayLine.constData(), stderr);
-        std::_Exit(1);
-    }
     const QMutexLocker lock(&g_heldMutex);
     g_held.append({type, context.file, context.line, context.function, context.category, text});
+    if (type == QtFatalMsg) {
+        std::fputs(g_noDisplayLine.constData(), stderr);
+        passOnHeld();
+        std::_Exit(1);
+    }
 }
 
 QApplication *openDisplay(const QByteArray &program)
 {
     g_noDisplayLine = program + ": не найден дисплей, окна урока показать негде (no display found)\n";
-    const QtMessageHandler previous = qInstallMessageHandler(holdOrFail);
+    g_previous = qInstallMessageHandler(holdOrFail);
     auto app = new QApplication(g_argc, g_argv);
-    qInstallMessageHandler(previous);
+    qInstallMessageHandler(g_previous);
     const QMutexLocker lock(&g_heldMutex);
-    for (const HeldMessage &m : std::as_const(g_held)) {
-        const QMessageLogContext context(m.file.isNull() ? nullptr : m.file.constData(), m.line,
-                                         m.function.isNull() ? nullptr : m.function.constData(),
-                                         m.category.isNull() ? nullptr : m.category.constData());
-        previous(m.type, context, m.text);
-    }
-    g_held.clear();
+    passOnHeld();
     return app;
 }
 
