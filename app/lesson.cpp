@@ -20,7 +20,7 @@ const TProgramIdentity &lessonIdentity()
         QStringLiteral("Буквоград"),
         QStringLiteral(BUKVOGRAD_APP_ID),
         // The 32-pixel icon as designed, and its drawing at 64 for denser screens.
-        {QStringLiteral(":/images/MAINICON.ico"), QStringLiteral(":/images/MAINICON-64.png")},
+        {QStringLiteral(":/images/MAINICON.rgba"), QStringLiteral(":/images/MAINICON-64.rgba")},
         QStringLiteral("MS Sans Serif"),
         11,
     };

@@ -12,6 +12,10 @@
 #include "forms/Unit9.h"
 #include "toolkit/application.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -204,6 +208,7 @@ private slots:
     void closingEndsProgram();
     void codeTable();
     void wholeLesson();
+    void popupsDrawn();
 };
 
 void tst_Quizzes::init()
@@ -673,6 +678,34 @@ void tst_Quizzes::wholeLesson()
     if (QTest::currentTestFailed())
         return;
     QVERIFY(run.ended);
+    QCOMPARE(run.exitCode, 0);
+}
+
+// The intro's menu and a comparison list's rows, drawn. Run also with no
+// font at all (tst_quizzes.popupsDrawn.withoutFonts), where Qt draws text as
+// boxes: nothing that Qt computes from such a font may make it warn.
+void tst_Quizzes::popupsDrawn()
+{
+    const LessonRun run = runLesson([] {
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QMenu *menu = Form1->menuBar()->actions().constFirst()->menu();
+        QVERIFY(menu);
+        menu->popup(Form1->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QVERIFY(!menu->grab().isNull());
+        menu->hide();
+
+        auto *list = Form5->findChildren<QComboBox *>().constFirst();
+        Form5->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form5));
+        list->showPopup();
+        QTRY_VERIFY(list->view()->isVisible());
+        QVERIFY(!list->view()->grab().isNull());
+        list->hidePopup();
+        Application->Terminate();
+    });
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(run.exitCode, 0);
 }
 

@@ -16,7 +16,7 @@
 #include "toolkit/control.h"
 #include "toolkit/controls.h"
 #include "toolkit/fonts.h"
-#include "toolkit/imagefiles.h"
+#include "toolkit/pictures.h"
 #include "desktop/fontconfig.h"
 #include "desktop/platform.h"
 #include "toolkit/rtflabel.h"
@@ -26,7 +26,6 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
-#include <QBuffer>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -38,6 +37,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QSet>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <memory>
@@ -85,8 +85,10 @@ private slots:
     void buttonName();
     void framesEvenAtAnyScale_data();
     void framesEvenAtAnyScale();
-    void imageFilesReadAsQtReadsThem_data();
-    void imageFilesReadAsQtReadsThem();
+    void picturesAsDrawn_data();
+    void picturesAsDrawn();
+    void damagedPictureRefused_data();
+    void damagedPictureRefused();
     void centredFramePosition_data();
     void centredFramePosition();
 };
@@ -650,85 +652,55 @@ void tst_Toolkit::framesEvenAtAnyScale()
     QCOMPARE(run({w - 1, h / 2}, {-1, 0}, bottomRight), thick);
 }
 
-namespace {
-
-QByteArray written(const QImage &image, const char *format)
+void tst_Toolkit::picturesAsDrawn_data()
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, format))
-        qFatal("cannot write %s", format);
-    return bytes;
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QRgb>("colour");
+    const QString icon = u":/images/MAINICON.rgba"_s, icon64 = u":/images/MAINICON-64.rgba"_s,
+                  emblem = u":/images/ProgramIcon.rgba"_s;
+    QTest::newRow("the icon's ground") << icon << 32 << QPoint(0, 0) << qRgba(0, 0, 0, 0);
+    QTest::newRow("the icon's A") << icon << 32 << QPoint(8, 5) << qRgba(0, 0, 0, 255);
+    QTest::newRow("the 64-pixel icon's A") << icon64 << 64 << QPoint(17, 11) << qRgba(0, 0, 0, 255);
+    QTest::newRow("the emblem's ground") << emblem << 32 << QPoint(0, 0) << qRgb(192, 192, 192);
+    QTest::newRow("the emblem's blue A") << emblem << 32 << QPoint(9, 4) << qRgb(0, 0, 255);
+    QTest::newRow("the emblem's red line") << emblem << 32 << QPoint(6, 28) << qRgb(255, 0, 0);
 }
 
-QByteArray resource(const QString &name)
+// The pictures come out as make_images.py draws them: each channel in its
+// place, rows from the top.
+void tst_Toolkit::picturesAsDrawn()
 {
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QFETCH(QString, file);
+    QFETCH(int, side);
+    QFETCH(QPoint, at);
+    QFETCH(QRgb, colour);
+    const QImage picture = Toolkit::readPicture(file);
+    QCOMPARE(picture.size(), QSize(side, side));
+    QCOMPARE(picture.pixel(at), colour);
 }
 
-// Bands of repeated rows, noise, smooth and curved gradients, for which the
-// PNG writer uses each of its five row filters; alpha varies too.
-QImage bands(QImage::Format format)
+void tst_Toolkit::damagedPictureRefused_data()
 {
-    QImage image(64, 48, format);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const int noise = int((unsigned(x) * 2654435761u) >> 24);
-            const int noise2 = int((unsigned(x + 64 * y) * 2654435761u) >> 24);
-            int r = 128, g = 128, b = 128;
-            switch (y / 12) {
-            case 0: r = g = b = noise; break;
-            case 1: r = noise2; g = noise2 ^ 0x55; b = 255 - noise2; break;
-            case 2: r = x * 4; g = y * 5; b = (x + y) * 2; break;
-            default: r = (x * x + y * y) / 20 % 256; g = (x * y) / 8 % 256; break;
-            }
-            image.setPixel(x, y, qRgba(r, g, b, y / 12 == 1 ? noise2 : 255 - x * 2));
-        }
-    }
-    return image;
+    QFile file(u":/images/MAINICON.rgba"_s);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("its size alone") << whole.first(8);
+    QTest::newRow("a pixel short") << whole.chopped(4);
+    QTest::newRow("a pixel too many") << whole + QByteArray(4, '\0');
 }
 
-} // namespace
-
-void tst_Toolkit::imageFilesReadAsQtReadsThem_data()
+void tst_Toolkit::damagedPictureRefused()
 {
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<bool>("ours"); // read without Qt's plugins, or left to them
-    QTest::addRow("the application icon, 16 colours with a mask")
-        << resource(QStringLiteral(":/images/MAINICON.ico")) << true;
-    QTest::addRow("its 64-pixel drawing, PNG") << resource(QStringLiteral(":/images/MAINICON-64.png")) << true;
-    QTest::addRow("PNG with alpha") << written(bands(QImage::Format_ARGB32), "PNG") << true;
-    QTest::addRow("PNG without alpha") << written(bands(QImage::Format_RGB32), "PNG") << true;
-    QTest::addRow("icon of 32 bits with alpha") << written(bands(QImage::Format_ARGB32), "ICO") << true;
-    QTest::addRow("the About box's picture, bitmap of 16 colours")
-        << resource(QStringLiteral(":/images/ProgramIcon.bmp")) << true;
-    QTest::addRow("bitmap of 24 bits") << written(bands(QImage::Format_RGB32), "BMP") << true;
-    QTest::addRow("bitmap of 256 colours")
-        << written(bands(QImage::Format_RGB32).convertToFormat(QImage::Format_Indexed8), "BMP") << true;
-    QTest::addRow("PNG with a palette, left to Qt")
-        << written(bands(QImage::Format_RGB32).convertToFormat(QImage::Format_Indexed8), "PNG") << false;
-    QByteArray cut = resource(QStringLiteral(":/images/MAINICON.ico"));
-    cut.chop(100);
-    QTest::addRow("icon cut short") << cut << false;
-}
-
-// The icon that a window manager is handed, and the About box's picture, are
-// what Qt's own readers would make of their files, whichever reads them.
-void tst_Toolkit::imageFilesReadAsQtReadsThem()
-{
-    QFETCH(QByteArray, file);
-    QFETCH(bool, ours);
-    QVERIFY(!file.isEmpty());
-    const QList<QImage> images = Toolkit::readImages(file);
-    QCOMPARE(!images.isEmpty(), ours);
-    if (!ours)
-        return;
-    QCOMPARE(images.size(), 1);
-    const QImage expected = QImage::fromData(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QVERIFY(!expected.isNull());
-    QCOMPARE(images.first().convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+    QFETCH(QByteArray, bytes);
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    QVERIFY(Toolkit::readPicture(file.fileName()).isNull());
 }
 
 void tst_Toolkit::centredFramePosition_data()

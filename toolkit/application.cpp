@@ -4,18 +4,16 @@
 
 #include "toolkit/exception.h"
 #include "toolkit/fonts.h"
-#include "toolkit/imagefiles.h"
+#include "toolkit/pictures.h"
 #include "toolkit/windowmanager.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMutex>
-#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -36,19 +34,12 @@ int g_argc = 1;
 char *g_argv[] = {nullptr, nullptr};
 
 // An icon whose pictures are read only when it is first drawn or asked
-// about, so that what never draws it (the offscreen platform, a style's
-// standard icons that are hardly ever shown) never reads an image. One that
-// is known to have pictures says so without reading them: a window asks
-// whether its icon is null when the icon is set, long before it is drawn.
-enum class Pictures { Unknown, Present };
-
+// about: Qt reads a style's standard icons through its image readers, which
+// load every image plugin, and most of them are hardly ever shown.
 class DeferredIconEngine : public QIconEngine
 {
 public:
-    DeferredIconEngine(std::function<QIcon()> make, Pictures pictures)
-        : m_make(std::move(make)), m_pictures(pictures)
-    {
-    }
+    explicit DeferredIconEngine(std::function<QIcon()> make) : m_make(std::move(make)) {}
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -70,7 +61,7 @@ public:
     {
         return icon().availableSizes(mode, state);
     }
-    bool isNull() override { return m_make && m_pictures == Pictures::Present ? false : icon().isNull(); }
+    bool isNull() override { return icon().isNull(); }
     QString key() const override { return QStringLiteral("DeferredIconEngine"); }
     QIconEngine *clone() const override { return new DeferredIconEngine(*this); }
 
@@ -83,14 +74,14 @@ private:
     }
 
     std::function<QIcon()> m_make;
-    Pictures m_pictures;
     QIcon m_icon;
 };
 
 // What Qt says while it opens the display is held back: when no display can
 // be opened, Qt ends the process with a fatal message (an abort and a core
-// dump); the program says so in one line instead and ends with 1. When the
-// display opens, what was held is passed on as it would have been.
+// dump); the program says so in one line instead, then what Qt said, its
+// reasons, and ends with 1. When the display opens, what was held is passed
+// on as it would have been.
 struct HeldMessage {
     QtMsgType type;
     QByteArray file;
@@ -101,38 +92,42 @@ struct HeldMessage {
 };
 QMutex g_heldMutex;
 QList<HeldMessage> g_held;
-QByteArray g_noDisplayLine; // written before Qt starts, read by the handler
+// Written before Qt starts, read by the handler.
+QByteArray g_noDisplayLine;
+QtMessageHandler g_previous = nullptr;
+
+// Passes on what was held, as it would have been said; the caller holds the lock.
+void passOnHeld()
+{
+    for (const HeldMessage &m : std::as_const(g_held)) {
+        const QMessageLogContext context(m.file.isNull() ? nullptr : m.file.constData(), m.line,
+                                         m.function.isNull() ? nullptr : m.function.constData(),
+                                         m.category.isNull() ? nullptr : m.category.constData());
+        g_previous(m.type, context, m.text);
+    }
+    g_held.clear();
+}
 
 void holdOrFail(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    if (type == QtFatalMsg) {
-        std::fputs(g_noDisplayLine.constData(), stderr);
-        std::_Exit(1);
-    }
     const QMutexLocker lock(&g_heldMutex);
     g_held.append({type, context.file, context.line, context.function, context.category, text});
+    if (type == QtFatalMsg) {
+        std::fputs(g_noDisplayLine.constData(), stderr);
+        passOnHeld();
+        std::_Exit(1);
+    }
 }
 
 QApplication *openDisplay(const QByteArray &program)
 {
     g_noDisplayLine = program + ": не найден дисплей, окна урока показать негде (no display found)\n";
-    const QtMessageHandler previous = qInstallMessageHandler(holdOrFail);
+    g_previous = qInstallMessageHandler(holdOrFail);
     auto app = new QApplication(g_argc, g_argv);
-    qInstallMessageHandler(previous);
+    qInstallMessageHandler(g_previous);
     const QMutexLocker lock(&g_heldMutex);
-    for (const HeldMessage &m : std::as_const(g_held)) {
-        const QMessageLogContext context(m.file.isNull() ? nullptr : m.file.constData(), m.line,
-                                         m.function.isNull() ? nullptr : m.function.constData(),
-                                         m.category.isNull() ? nullptr : m.category.constData());
-        previous(m.type, context, m.text);
-    }
-    g_held.clear();
+    passOnHeld();
     return app;
-}
-
-QIcon deferredIcon(std::function<QIcon()> make, Pictures pictures = Pictures::Unknown)
-{
-    return QIcon(new DeferredIconEngine(std::move(make), pictures));
 }
 
 // Fusion as the program draws it: a message box's one button stands in the
@@ -151,30 +146,21 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, result);
     }
 
-    // With no font file at all, Qt draws text as empty boxes and gives such a
-    // font a negative size, which Fusion hands on when it draws a menu item or
-    // a list's row. Such an item is drawn without its text by Fusion, and its
-    // text where Fusion puts it: past the frame, the check column and the margin.
+    // With no font file at all, Qt draws text as boxes and reports every
+    // font's size as -0.75 pt, which Fusion hands to QFont::setPointSizeF for
+    // each menu item and list row, with a warning each time. Such an item is
+    // drawn without its boxes.
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                      const QWidget *widget) const override
     {
         const auto item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
-        if (element != CE_MenuItem || !item || item->text.isEmpty() || QFontInfo(item->font).pointSizeF() > 0) {
-            QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_MenuItem && item && QFontInfo(item->font).pointSizeF() <= 0) {
+            QStyleOptionMenuItem bare(*item);
+            bare.text.clear();
+            QProxyStyle::drawControl(element, &bare, painter, widget);
             return;
         }
-        QStyleOptionMenuItem bare(*item);
-        bare.text.clear();
-        QProxyStyle::drawControl(element, &bare, painter, widget);
-        const int checkColumn = qobject_cast<const QComboBox *>(widget) ? 0 : qMax(item->maxIconWidth, 20);
-        const int indent = 2 + checkColumn + 3;
-        const QRect textRect = visualRect(item->direction, item->rect, item->rect.adjusted(indent, 0, -indent, 0));
-        painter->save();
-        painter->setFont(item->font);
-        drawItemText(painter, textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic | Qt::TextSingleLine,
-                     item->palette, item->state & State_Enabled, item->text.section(u'\t', 0, 0),
-                     item->state & State_Selected ? QPalette::HighlightedText : QPalette::Text);
-        painter->restore();
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
 
     QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override
@@ -184,9 +170,9 @@ public:
             return QProxyStyle::standardIcon(icon, option, widget);
         // The application's style lives as long as the process.
         const QStyle *base = baseStyle();
-        return deferredIcon([base, icon, w = QPointer<const QWidget>(widget)] {
+        return QIcon(new DeferredIconEngine([base, icon, w = QPointer<const QWidget>(widget)] {
             return base->standardIcon(icon, nullptr, w);
-        });
+        }));
     }
 };
 
@@ -297,10 +283,7 @@ void TApplication::applyIdentity()
         QGuiApplication::setDesktopFileName(m_identity.desktopFileName);
     if (!m_identity.fontName.isEmpty())
         QApplication::setFont(Toolkit::designFont(m_identity.fontName, m_identity.fontHeight));
-    if (!m_identity.iconFiles.isEmpty()) {
-        // The program's icon files are its own resources.
-        Icon = deferredIcon([files = m_identity.iconFiles] { return Toolkit::readIcon(files); }, Pictures::Present);
-    }
+    Icon = Toolkit::readIcon(m_identity.iconFiles);
 }
 
 void TApplication::adopt(TForm *form, QWidget *window)

@@ -20,7 +20,7 @@ class TForm;
 struct TProgramIdentity {
     QString title;           // the caption of every message box
     QString desktopFileName; // the installed desktop entry, without ".desktop"
-    QStringList iconFiles;   // the pictures of the windows' icon, read when first drawn
+    QStringList iconFiles;   // the pictures of the windows' icon (Toolkit::readPicture)
     QString fontName;        // the default font of windows and message boxes
     int fontHeight = 0;      // its height in pixels
 };

@@ -3,7 +3,7 @@
 #include "toolkit/controls.h"
 
 #include "toolkit/exception.h"
-#include "toolkit/imagefiles.h"
+#include "toolkit/pictures.h"
 #include "toolkit/properties.h"
 
 #include <QAbstractItemView>
@@ -242,7 +242,7 @@ void TImage::Loaded()
     const QString path = Toolkit::stringProperty(this, "Picture");
     if (path.isEmpty())
         return;
-    const QPixmap picture = QPixmap::fromImage(Toolkit::readImage(path));
+    const QPixmap picture = QPixmap::fromImage(Toolkit::readPicture(path));
     if (picture.isNull())
         throw Exception(QStringLiteral("Не удалось прочитать рисунок %1 (%2)").arg(objectName(), path));
     setPixmap(picture);

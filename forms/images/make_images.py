@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 # SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Writes the application icon (MAINICON.ico) and the About box emblem
-(ProgramIcon.bmp): 32 x 32 pixels, 4 bits per pixel, the standard
-16-colour palette; and the same icon drawn at 64 x 64 for screens of twice
-the density (MAINICON-64.png). Run it from this folder after changing a
-drawing."""
+"""Draws the application icon (MAINICON.rgba) and the About box emblem
+(ProgramIcon.rgba), 32 x 32 pixels in the standard 16-colour palette, and
+the same icon drawn at 64 x 64 for screens of twice the density
+(MAINICON-64.rgba), as raw pixels that the program reads without a decoder.
+The build runs it:
+
+    make_images.py OUTPUT_FOLDER
+"""
 import math
+import os
 import struct
-import zlib
+import sys
 
 PALETTE = [  # index: (r, g, b)
     (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0),
@@ -98,45 +102,28 @@ def draw_a_dollar_fine(img, c, scale):
             fine_arc(img, p[0], p[1], p[2], p[3], p[4], c, scale)
 
 
-def pack_4bpp(img):
-    rows = []
-    for y in reversed(range(SIZE)):  # bottom-up
-        row = bytearray()
-        for x in range(0, SIZE, 2):
-            row.append((img[y][x] << 4) | img[y][x + 1])
-        rows.append(bytes(row))  # 16 bytes: already 4-byte aligned
-    return b"".join(rows)
+def rgba(img, colours):
+    """Rows of (r, g, b, a), from an image of indices into colours."""
+    return [[colours[c] for c in row] for row in img]
 
 
-def pack_mask(mask):
-    rows = []
-    for y in reversed(range(SIZE)):
-        bits = 0
-        for x in range(SIZE):
-            bits = (bits << 1) | (1 if mask[y][x] else 0)
-        rows.append(bits.to_bytes(4, "big"))
-    return b"".join(rows)
+def write_picture(path, pixels):
+    # Width and height (32 bits each, little-endian), then the pixels row by
+    # row from the top, four bytes each: red, green, blue, alpha.
+    with open(path, "wb") as f:
+        f.write(struct.pack("<II", len(pixels[0]), len(pixels)))
+        f.write(bytes(v for row in pixels for pixel in row for v in pixel))
 
 
-def palette_bytes():
-    return b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in PALETTE)
-
-
-def dib(img, height):
-    header = struct.pack("<IiiHHIIiiII", 40, SIZE, height, 1, 4, 0, 0, 0, 0, 16, 0)
-    return header + palette_bytes() + pack_4bpp(img)
+OPAQUE = [(r, g, b, 255) for r, g, b in PALETTE]
+# Black ink on a transparent ground.
+INK = [(0, 0, 0, 0), OPAQUE[BLACK]]
 
 
 def write_icon(path):
-    img = canvas(BLACK)
     ink = canvas(0)
     draw_a_dollar(ink, 1)
-    transparent = [[0 if ink[y][x] else 1 for x in range(SIZE)] for y in range(SIZE)]
-    # Transparent pixels are black in the XOR image, opaque ones are the ink.
-    image = dib(img, SIZE * 2) + pack_mask(transparent)
-    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 16, 0, 1, 4, len(image), 6 + 16)
-    with open(path, "wb") as f:
-        f.write(struct.pack("<HHH", 0, 1, 1) + entry + image)
+    write_picture(path, rgba(ink, INK))
 
 
 def write_emblem(path):
@@ -150,34 +137,18 @@ def write_emblem(path):
     line(img, 3, 29, 28, 29, BLACK)
     draw_a_dollar(img, BLUE, 1, -1)
     line(img, 6, 28, 25, 28, RED)
-    bits = dib(img, SIZE)
-    offset = 14 + 40 + 64
-    header = struct.pack("<2sIHHI", b"BM", offset + len(bits) - 40 - 64, 0, 0, offset)
-    with open(path, "wb") as f:
-        f.write(header + bits)
-
-
-def write_png(path, rgba_rows):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    height = len(rgba_rows)
-    width = len(rgba_rows[0]) // 4
-    raw = b"".join(b"\0" + bytes(row) for row in rgba_rows)
-    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-           + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-    with open(path, "wb") as f:
-        f.write(png)
+    write_picture(path, rgba(img, OPAQUE))
 
 
 def write_icon_2x(path):
     scale = 2
     ink = [[0] * (SIZE * scale) for _ in range(SIZE * scale)]
     draw_a_dollar_fine(ink, 1, scale)
-    # Black ink on a transparent ground, as in the 32-pixel icon.
-    write_png(path, [[v for x in row for v in ((0, 0, 0, 255) if x else (0, 0, 0, 0))] for row in ink])
+    write_picture(path, rgba(ink, INK))
 
 
 if __name__ == "__main__":
-    write_icon("MAINICON.ico")
-    write_emblem("ProgramIcon.bmp")
-    write_icon_2x("MAINICON-64.png")
+    out = sys.argv[1]
+    write_icon(os.path.join(out, "MAINICON.rgba"))
+    write_icon_2x(os.path.join(out, "MAINICON-64.rgba"))
+    write_emblem(os.path.join(out, "ProgramIcon.rgba"))

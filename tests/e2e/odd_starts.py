@@ -7,8 +7,9 @@ signal.
     odd_starts.py --program PATH SCENARIO
 
 SCENARIO is one of:
-  no_display   no X server or Wayland compositor to be reached: the program
-               says so in one line and ends with 1, without an abort.
+  no_display   no X server or Wayland compositor to be reached, or no such
+               platform: the program says so in one line, then what Qt said
+               of it, and ends with 1, without an abort.
   silent_bus   the session bus is a dbus-daemon that has been stopped (on a
                socket path, and on an abstract socket): the intro window
                still comes up, and SIGTERM then ends the program with 0.
@@ -117,18 +118,29 @@ def start(program, env, workdir):
 
 def no_display(program, workdir):
     env = base_env(workdir)
+    display = ":" + str(900 + os.getpid() % 90)
+    # Each with what Qt says of it: its reason, and that it gives up.
+    gives_up = "no Qt platform plugin could be initialized"
     cases = [
-        ("nothing set", {}),
-        ("DISPLAY of no X server", {"DISPLAY": ":" + str(900 + os.getpid() % 90)}),
-        ("WAYLAND_DISPLAY of no compositor", {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "no-such-wayland"}),
+        ("nothing set", {}, ["qt.qpa.xcb: could not connect to display", gives_up]),
+        ("DISPLAY of no X server", {"DISPLAY": display},
+         [f"qt.qpa.xcb: could not connect to display {display}", gives_up]),
+        ("WAYLAND_DISPLAY of no compositor", {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "no-such-wayland"},
+         ["Failed to create wl_display", gives_up]),
+        ("a platform Qt does not have", {"QT_QPA_PLATFORM": "doesnotexist"},
+         ['Could not find the Qt platform plugin "doesnotexist"', gives_up]),
     ]
-    for name, extra in cases:
+    for name, extra, reasons in cases:
         print(f"-- {name}", flush=True)
         code, output = run_to_end(program, {**env, **extra}, workdir)
         if code != 1:
-            raise Failure(f"{name}: exit code {code}, expected 1")
-        if output.strip() != NO_DISPLAY:
-            raise Failure(f"{name}: printed {output!r}")
+            raise Failure(f"{name}: exit code {code}, expected 1; printed {output!r}")
+        summary, _, rest = output.partition("\n")
+        if summary != NO_DISPLAY:
+            raise Failure(f"{name}: printed {output!r}, expected {NO_DISPLAY!r} first")
+        missing = [reason for reason in reasons if reason not in rest]
+        if missing:
+            raise Failure(f"{name}: Qt's {missing!r} not after the summary in {output!r}")
 
 
 def session_bus(address):
