@@ -880,7 +880,6 @@ def main():
     args = parser.parse_args()
 
     tools = ["Xvfb", "xdotool", "wmctrl", "xmodmap"] + (WINDOW_MANAGERS[args.wm] or [])[:1]
-    tools = ["Xvfb", "xdotool", "wmctrl"] + (WINDOW_MANAGERS[args.wm] or [])[:1]
     missing = [tool for tool in tools if not shutil.which(tool)]
     if missing:
         print(f"skipped: {', '.join(missing)} not installed (scripts/test installs them)")
