@@ -19,6 +19,7 @@ import sys
 import tempfile
 
 import pyatspi
+from gi.repository import GLib
 
 sys.dont_write_bytecode = True  # no compiled copy of the harness in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -41,8 +42,10 @@ COMPARISONS = [c["caption"] for c in FACTS["comparisonQuiz"]["lists"]]
 
 def wait_on_tree(probe, what, program):
     """probe's first true answer from the accessible tree, while the
-    program runs; the tree changes under our feet as windows come and go."""
-    return harness.wait(probe, what, {"the program": program}, ignore=Exception)
+    program runs. A node that goes as probe reads it (a window closing)
+    answers with an AT-SPI error (GLib.Error): that is no answer yet. Any
+    other error is the test's own, and ends it."""
+    return harness.wait(probe, what, {"the program": program}, ignore=GLib.Error)
 
 
 def nodes(acc, depth=0):
