@@ -21,8 +21,6 @@ SCENARIO is one of:
                 Escape, Alt, F10, or the About box closed in any way) a
                 character key hands over again; F10 works the menu.
                 MENU_CASE=REGEX runs only the cases whose names match.
-                Not yet run by CTest: about one case in thirty misses its
-                Alt+Ф (the menu does not open), not yet explained.
   windows       the whole lesson, each window's frame measured as it first
                 shows: centred to a pixel without moving after, the icon
                 only on the intro and the quizzes.
@@ -272,10 +270,6 @@ class Session:
     def output(self):
         return harness.program_output(self.workdir)
 
-    def stop(self):
-        """Ends the program, should a case have left it running."""
-        harness.kill_all([self.app])
-
     def close(self):
         if self.x is not None:
             self.x.close()
@@ -477,15 +471,7 @@ def menu_keys(session, forms):
         if only and not re.search(only, name):
             continue
         step(name)
-        try:
-            menu_case(session, intro_definition, steps, outcome)
-        except Failure as failure:
-            # A key that the X server had to remap for xdotool could come
-            # before the program read the new map (see _map_cyrillic); a
-            # case that fails for a fault fails again.
-            print(f"RETRY: {name}: {failure}", flush=True)
-            session.stop()
-            menu_case(session, intro_definition, steps, outcome)
+        menu_case(session, intro_definition, steps, outcome)
 
 
 def menu_case(session, intro_definition, steps, outcome):
