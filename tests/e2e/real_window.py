@@ -51,11 +51,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import harness  # noqa: E402
 from harness import FACTS, INTRO, Failure  # noqa: E402
 
-# Longer than Qt's double-click interval (400 ms), within which a list just
+# Qt's double-click interval (400 ms) and a margin: within it a list just
 # opened by a press may take the next release for that press's own.
-POPUP_SETTLE = 0.5
-# How long a hand holds a modifier before the key it goes with.
-MODIFIER_HOLD = 0.15
+PAST_DOUBLE_CLICK_INTERVAL = 0.5
 
 # The boxes each check-box window wants checked, by its definition's file; the others stay clear.
 CHECKED = {q["unit"] + ".ui": [b["name"] for b in q["boxes"] if b["checked"]] for q in FACTS["checkBoxQuizzes"]}
@@ -229,7 +227,7 @@ class Session:
         point that opened it, just after opening; nor, within Qt's double-click
         interval of opening, a release that it may take for the opening
         click's own: a hand is never that quick, a loaded machine can be."""
-        time.sleep(max(0.0, self._popup_seen + POPUP_SETTLE - time.monotonic()))
+        time.sleep(max(0.0, self._popup_seen + PAST_DOUBLE_CLICK_INTERVAL - time.monotonic()))
         self.xdotool("mousemove", "--window", popup, x + 12, y)
         self.click(popup, x, y)
 
@@ -237,19 +235,6 @@ class Session:
         # Without a window manager nothing activates windows: the focus is set as it would set it.
         self.xdotool("windowfocus" if self.wm == "none" else "windowactivate", "--sync", window)
         self.xdotool("key", key)
-
-    def chord(self, keys):
-        """Keys as a hand presses them: a modifier held a moment before its
-        key, where xdotool alone sends Alt and the letter within a
-        millisecond; no hand is that quick."""
-        *modifiers, key = keys.split("+")
-        if not modifiers:
-            self.xdotool("key", key)
-            return
-        self.xdotool("keydown", "+".join(modifiers))
-        time.sleep(MODIFIER_HOLD)
-        self.xdotool("key", key)
-        self.xdotool("keyup", "+".join(modifiers))
 
     def close_by_wm(self, window):
         """The window manager's close command, as the title bar's button gives it."""
@@ -503,7 +488,7 @@ def menu_case(session, intro_definition, steps, outcome):
     windows = {}
     for kind, *arg in steps:
         if kind == "key":
-            session.chord(arg[0])
+            session.xdotool("key", arg[0])
         elif kind == "menu":
             session.click(intro, *menu_bar)
             session.wait_popup()
