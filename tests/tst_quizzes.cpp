@@ -204,6 +204,8 @@ private slots:
     void checkBoxGrading();
     void comparisonGrading_data();
     void comparisonGrading();
+    void wheelOverList_data();
+    void wheelOverList();
     void closingEndsProgram_data();
     void closingEndsProgram();
     void codeTable();
@@ -540,6 +542,57 @@ void tst_Quizzes::comparisonGrading()
     if (QTest::currentTestFailed())
         return;
     QVERIFY(run.ended);
+    QCOMPARE(run.exitCode, 0);
+}
+
+void tst_Quizzes::wheelOverList_data()
+{
+    QTest::addColumn<Answers>("chosen"); // by clicks, in order: the last one chosen has the focus
+    QTest::addColumn<QString>("over");
+    QTest::addColumn<int>("notches");
+    QTest::addColumn<QString>("turnedTo"); // the text of the list under the wheel after it
+
+    const QString first = facts().comparisonQuiz.words.at(0);
+    const QString second = facts().comparisonQuiz.words.at(1);
+    const QString left = u"ComboBox1"_s, right = u"ComboBox2"_s;
+    QTest::newRow("no list focused") << Answers() << left << -1 << QString();
+    QTest::newRow("another list focused, this one empty") << Answers{{left, first}} << right << -1 << QString();
+    QTest::newRow("another list focused, this one chosen") << Answers{{left, first}, {right, second}} << left << -1
+                                                           << first;
+    QTest::newRow("another list focused, turned up") << Answers{{right, second}, {left, second}} << right << 1 << second;
+    QTest::newRow("the focused list, down") << Answers{{left, first}} << left << -1 << second;
+    QTest::newRow("the focused list, up") << Answers{{right, second}} << right << 1 << first;
+}
+
+void tst_Quizzes::wheelOverList()
+{
+    QFETCH(Answers, chosen);
+    QFETCH(QString, over);
+    QFETCH(int, notches);
+    QFETCH(QString, turnedTo);
+    const LessonRun run = runLesson([&] {
+        MessageAnswerer answerer;
+        CHECKED(reach(u"Form5"_s));
+        QVERIFY(QTest::qWaitForWindowActive(Form5));
+        CHECKED(answer(chosen));
+        auto list = control<TComboBox>(Form5, over);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        const bool focused = !chosen.isEmpty() && chosen.last().first == over;
+        QCOMPARE(focus == list, focused);
+        const QStringList before = listTexts();
+
+        turnWheel(list, notches);
+        QCOMPARE(list->Text(), turnedTo);
+        // Every other list as it was, and the focus where it was.
+        for (int i = 0; i < comparisons().size(); ++i) {
+            if (comparisons().at(i).list != over)
+                QCOMPARE(control<TComboBox>(Form5, comparisons().at(i).list)->Text(), before.at(i));
+        }
+        QCOMPARE(QApplication::focusWidget(), focus);
+    });
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(run.exitCode, 0);
 }
 

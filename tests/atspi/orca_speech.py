@@ -16,32 +16,26 @@ message (retry, acceptance, goodbye) is spoken once. The program must end
 with exit code 0 after the goodbye. Orca needs no working speech server: it
 writes what it would say to the debug file all the same.
 
-Exits 77 (skipped) when Orca, openbox, wmctrl, xdotool, Xvfb, pgrep or
-pyatspi is missing, never otherwise."""
+Exits 77 (skipped) when Orca, openbox, xdotool, Xvfb, pgrep or pyatspi is
+missing, never otherwise."""
 
-import importlib.util
-import json
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
-import time
 
-SKIPPED = 77
-DEADLINE = 60  # seconds for Orca to say any one thing: a guard against a hang
+sys.dont_write_bytecode = True  # no compiled copy of the harness in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import harness  # noqa: E402
+from harness import FACTS, Failure, check  # noqa: E402
 
-# The lesson's facts, shared with the other tests.
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "lesson.json"),
-          encoding="utf-8") as facts_file:
-    FACTS = json.load(facts_file)
 TITLE = FACTS["caption"]
 RETRY, ACCEPTED, GOODBYE = (FACTS["messages"][m] for m in ("retry", "accepted", "goodbye"))
 
 # Each window that Orca reads on opening: its title and the start of its
 # lesson text.
-INTRO = ("Символьные переменные", "СИМВОЛЬНЫЕ ПЕРЕМЕННЫЕ\n" + "$" * 77 + "\nВ BASICе для обработки")
+INTRO = (harness.INTRO, "СИМВОЛЬНЫЕ ПЕРЕМЕННЫЕ\n" + "$" * 77 + "\nВ BASICе для обработки")
 LESSONS = {
     "Form2": "Имя символьной переменной формируется по следующим правилам:",
     "Form3": "Значение символьной переменной должно быть заключено в кавычки.",
@@ -86,8 +80,7 @@ def utterances(text):
 
 def other_orcas():
     """Orca's own test for another instance: a process named orca of this user."""
-    found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True)
-    return found.stdout.split()
+    return harness.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], None).stdout.split()
 
 
 class Session:
@@ -97,63 +90,31 @@ class Session:
         self.log = os.path.join(workdir, "orca.log")
         self.heard = 0  # utterances already looked at
         self.processes = []
+        self.x = None
+        self.orca = None
         self.app = None
 
     def open(self):
-        server, display = start_x_server()
+        server, display = harness.start_x_server()
         self.processes.append(server)
-        runtime = os.path.join(self.workdir, "runtime")
-        os.mkdir(runtime, 0o700)
-        self.env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "WAYLAND", "LC_", "LANG"))}
-        self.env.update(DISPLAY=display, XDG_RUNTIME_DIR=runtime, HOME=self.workdir, LANG="C.UTF-8",
-                        XDG_CONFIG_HOME=os.path.join(self.workdir, "config"),
-                        XDG_DATA_HOME=os.path.join(self.workdir, "data"),
-                        XDG_CACHE_HOME=os.path.join(self.workdir, "cache"))
-        wm = self.spawn(["openbox"])
-
-        def wm_ready():
-            if wm.poll() is not None:
-                raise Failure("the window manager ended (exit %d) as it started" % wm.returncode)
-            return self.run(["wmctrl", "-m"]).returncode == 0
-
-        self.until(wm_ready, "the window manager")
+        self.env = harness.environment(self.workdir, drop=("LC_", "LANG"), DISPLAY=display, LANG="C.UTF-8")
+        self.x = harness.Display(display)
+        self.processes.append(harness.start_window_manager(["openbox"], self.env, self.x))
         # The registry comes up on first use: here, not while Orca registers
         # its listeners, which it gives only a few seconds.
         pyatspi.Registry.getDesktop(0)
         # Orca refuses to start beside another Orca of this user, and
         # --replace would kill that one; wait for it to end instead.
         self.until(lambda: not other_orcas(), "another Orca of this user to end")
-        self.orca = self.spawn([sys.executable, "-c", LINE_BUFFERED_ORCA, shutil.which("orca"),
-                                "--debug-file=" + self.log], output=True)
+        # Its output goes to this script's.
+        self.orca = harness.spawn([sys.executable, "-c", LINE_BUFFERED_ORCA, shutil.which("orca"),
+                                   "--debug-file=" + self.log], env=self.env, cwd=self.workdir,
+                                  stdout=None, stderr=None)
+        self.processes.append(self.orca)
         self.hear(lambda u: u == "Screen reader on.", "Orca to start")
 
-    def spawn(self, args, output=False):
-        """Starts a helper; its output goes to this script's when asked for."""
-        quiet = None if output else subprocess.DEVNULL
-        process = subprocess.Popen(args, env=self.env, stdout=quiet, stderr=quiet, cwd=self.workdir,
-                                   preexec_fn=die_with_us)
-        self.processes.append(process)
-        return process
-
-    def run(self, args):
-        return subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=DEADLINE)
-
     def until(self, condition, what):
-        end = time.monotonic() + DEADLINE
-        while True:
-            found = condition()
-            if found:
-                return found
-            if self.orca_gone():
-                raise Failure("Orca ended while waiting for " + what)
-            if self.app is not None and self.app.poll() is not None:
-                raise Failure("the program ended (exit %d) while waiting for %s" % (self.app.returncode, what))
-            if time.monotonic() > end:
-                raise Failure("timed out waiting for " + what)
-            time.sleep(0.05)
-
-    def orca_gone(self):
-        return getattr(self, "orca", None) is not None and self.orca.poll() is not None
+        return harness.wait(condition, what, {"Orca": self.orca, "the program": self.app})
 
     def spoken(self):
         try:
@@ -178,22 +139,16 @@ class Session:
 
     def start(self):
         # A desktop turns accessibility on by its setting; here this does.
-        env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        with open(os.path.join(self.workdir, "program.log"), "w") as log:
-            self.app = subprocess.Popen([self.program], env=env, cwd=self.workdir, preexec_fn=die_with_us,
-                                        stdout=log, stderr=subprocess.STDOUT)
-
-    def program_output(self):
-        with open(os.path.join(self.workdir, "program.log"), errors="replace") as log:
-            return log.read().strip()
+        self.app = harness.start_program(self.program, dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
+                                         self.workdir)
 
     def key(self, key):
-        result = self.run(["xdotool", "key", key])
-        if result.returncode != 0:
-            raise Failure("xdotool key %s: %s" % (key, result.stderr.strip()))
+        harness.xdotool(self.env, "key", key)
 
     def close(self):
-        kill_all([self.app, *reversed(self.processes)])
+        if self.x is not None:
+            self.x.close()
+        harness.kill_all([self.app, *reversed(self.processes)])
 
 
 def window_opens(session, window, focused=None):
@@ -292,28 +247,16 @@ def walk_lesson(session):
     session.key("Return")
     message(session, ACCEPTED)
     message(session, GOODBYE)
-    try:
-        code = session.app.wait(timeout=DEADLINE)
-    except subprocess.TimeoutExpired:
-        raise Failure("the program did not end after the goodbye") from None
+    code = harness.exit_code(session.app, "the program to end after the goodbye")
     check(code == 0, "the program ends with exit code 0")
 
 
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: orca_speech.py PROGRAM")
-    missing = [tool for tool in ("orca", "openbox", "wmctrl", "xdotool", "Xvfb", "pgrep") if not shutil.which(tool)]
-    missing += [module for module in ("pyatspi",) if importlib.util.find_spec(module) is None]
-    if missing:
-        print("SKIP: not installed:", " ".join(missing), flush=True)
-        sys.exit(SKIPPED)
-    # The reader test's helpers; they need pyatspi, looked for above. No
-    # compiled copy is left in the source tree.
-    global Failure, check, die_with_us, kill_all, start_x_server, pyatspi
-    sys.dont_write_bytecode = True
-    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    harness.require(["orca", "openbox", "xdotool", "Xvfb", "pgrep"], modules=["pyatspi"])
+    global pyatspi
     import pyatspi
-    from read_lesson import Failure, check, die_with_us, kill_all, start_x_server
     with tempfile.TemporaryDirectory(prefix="orca-speech-") as workdir:
         session = Session(os.path.abspath(sys.argv[1]), workdir)
         try:
@@ -322,8 +265,7 @@ def main():
         except Failure as failure:
             print("FAIL:", failure, flush=True)
             print("Orca said:", *session.spoken()[-20:], sep="\n  ", flush=True)
-            if session.app is not None:
-                print("The program printed:", session.program_output() or "nothing", flush=True)
+            print("The program printed:", harness.program_output(workdir) or "nothing", flush=True)
             sys.exit(1)
         finally:
             session.close()

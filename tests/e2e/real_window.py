@@ -21,8 +21,6 @@ SCENARIO is one of:
                 Escape, Alt, F10, or the About box closed in any way) a
                 character key hands over again; F10 works the menu.
                 MENU_CASE=REGEX runs only the cases whose names match.
-                Not yet run by CTest: about one case in thirty misses its
-                Alt+Ф (the menu does not open), not yet explained.
   windows       the whole lesson, each window's frame measured as it first
                 shows: centred to a pixel without moving after, the icon
                 only on the intro and the quizzes.
@@ -41,47 +39,33 @@ timeout; on a timeout the program is killed and the scenario fails. Exits 77
 """
 
 import argparse
-import json
 import os
 import re
-import shutil
-import subprocess
 import sys
 import tempfile
 import time
 import xml.etree.ElementTree as ET
 
-sys.dont_write_bytecode = True  # no compiled copy of xlib in the source tree
-import xlib  # noqa: E402
+sys.dont_write_bytecode = True  # no compiled copy of the harness in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import harness  # noqa: E402
+from harness import FACTS, INTRO, Failure  # noqa: E402
 
-SKIPPED = 77
-# Seconds for any one window to come or go: only a guard against a hang, so
-# generous enough for a machine under heavy load.
-WAIT = 60.0
-# Longer than Qt's double-click interval (400 ms), within which a list just
+# Qt's double-click interval (400 ms) and a margin: within it a list just
 # opened by a press may take the next release for that press's own.
-POPUP_SETTLE = 0.5
-# How long a hand holds a modifier before the key it goes with.
-MODIFIER_HOLD = 0.15
+PAST_DOUBLE_CLICK_INTERVAL = 0.5
 
-# The lesson's facts, shared with the C++ tests.
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "lesson.json"),
-          encoding="utf-8") as facts_file:
-    FACTS = json.load(facts_file)
 # The boxes each check-box window wants checked, by its definition's file; the others stay clear.
 CHECKED = {q["unit"] + ".ui": [b["name"] for b in q["boxes"] if b["checked"]] for q in FACTS["checkBoxQuizzes"]}
 # Form5's lists: the row of the word each wants.
 WORD_ROW = {c["list"]: FACTS["comparisonQuiz"]["words"].index(c["word"]) for c in FACTS["comparisonQuiz"]["lists"]}
 
-INTRO = "Символьные переменные"
 QUIZZES = [(q["unit"] + ".ui", q["title"]) for q in FACTS["checkBoxQuizzes"]]
 COMPARISON = (FACTS["comparisonQuiz"]["unit"] + ".ui", FACTS["comparisonQuiz"]["title"])
 TABLE = "Коды  символов"
 ABOUT = "About"
 MESSAGE = FACTS["caption"]  # every message box's caption
 PROGRAM = "bukvograd"  # the windows' class; also the name of a popup (menu, list)
-# The access keys of "&Файл" and "&Выход", as xdotool names them.
-CYRILLIC_KEYS = [("Cyrillic_ef", "Cyrillic_EF"), ("Cyrillic_ve", "Cyrillic_VE")]  # small and capital
 # Rows of an answer list's drop-down, in pixels.
 ITEM_HEIGHT = 13
 
@@ -97,10 +81,6 @@ WINDOW_MANAGERS = {
     # A kiosk session: windows without title bars.
     "none": None,
 }
-
-
-class Failure(Exception):
-    pass
 
 
 def step(text):
@@ -142,7 +122,6 @@ class Session:
         self.workdir = workdir
         self.processes = []
         self.app = None
-        self.log_path = os.path.join(workdir, "program.log")
         self.x = None
         # Called with the title, the window, and its frame when first seen
         # and once settled, the first time each title shows.
@@ -150,122 +129,40 @@ class Session:
         self._seen = set()
         self._popup_seen = 0.0
 
-    def open(self, screen="1280x1024"):
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{screen}x24",
-                                 "-nolisten", "tcp"], pass_fds=[write_end],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.processes.append(xvfb)
-        os.close(write_end)
-        display = self._read_display(read_end)
-        runtime = os.path.join(self.workdir, "runtime")
-        os.mkdir(runtime, 0o700)
-        self.env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "WAYLAND"))}
-        self.env.update(DISPLAY=f":{display}", QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
-                        HOME=self.workdir, XDG_CONFIG_HOME=os.path.join(self.workdir, "config"))
-        self.x = xlib.Display(self.env["DISPLAY"])
-        self._map_cyrillic()
-        if WINDOW_MANAGERS[self.wm] is None:
-            return
-        wm = subprocess.Popen(WINDOW_MANAGERS[self.wm], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.processes.append(wm)
+    def open(self):
+        server, display = harness.start_x_server()
+        self.processes.append(server)
+        self.env = harness.environment(self.workdir, DISPLAY=display, QT_QPA_PLATFORM="xcb")
+        self.x = harness.Display(display)
+        harness.map_cyrillic_keys(self.env)
+        if WINDOW_MANAGERS[self.wm] is not None:
+            self.processes.append(harness.start_window_manager(WINDOW_MANAGERS[self.wm], self.env, self.x))
 
-        def wm_ready():
-            if wm.poll() is not None:
-                raise Failure(f"the window manager exited ({wm.returncode}) as it started")
-            return self._quiet(["wmctrl", "-m"]).returncode == 0
-
-        self._until(wm_ready, "the window manager to start")
-        # A window manager names itself on the root before it reads its first
-        # request; a program started in between would not learn its frame.
-        probe = self.x.create_window()
-
-        def wm_answers():
-            if self.x.cardinals(probe, "_NET_FRAME_EXTENTS"):
-                return True
-            self.x.request_frame_extents(probe)
-            return False
-
-        self._until(wm_answers, "the window manager to answer a frame request")
-        self.x.destroy(probe)
-
-    def _map_cyrillic(self):
-        """Gives the Cyrillic letters of the menu's access keys keycodes of
-        their own, as a Russian layout would: xdotool otherwise remaps a key
-        for each letter it types, and the program may read the key before
-        the new map."""
-        free = [line.split()[1] for line in self._quiet(["xmodmap", "-pke"]).stdout.splitlines()
-                if line.split()[2:] == ["="]]
-        # The lowest keycodes may be reserved: the highest are taken.
-        for keycode, (small, capital) in zip(reversed(free), CYRILLIC_KEYS):
-            result = self._quiet(["xmodmap", "-e", f"keycode {keycode} = {small} {capital}"])
-            if result.returncode != 0:
-                raise Failure(f"xmodmap: {result.stderr.strip()}")
-
-    def _read_display(self, fd):
-        deadline = time.monotonic() + WAIT
-        data = b""
-        os.set_blocking(fd, False)
-        while not data.endswith(b"\n"):
-            if time.monotonic() > deadline or self.processes[0].poll() is not None:
-                raise Failure("Xvfb did not start")
-            try:
-                chunk = os.read(fd, 16)
-                if not chunk:
-                    raise Failure("Xvfb did not start")
-                data += chunk
-            except BlockingIOError:
-                time.sleep(0.05)
-        os.close(fd)
-        return int(data)
-
-    def _quiet(self, args, timeout=WAIT):
-        return subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=timeout)
+    def _quiet(self, args):
+        return harness.run(args, self.env)
 
     def _until(self, condition, what):
-        deadline = time.monotonic() + WAIT
-        while not condition():
-            if time.monotonic() > deadline:
-                raise Failure(f"timed out waiting for {what}")
-            if self.app is not None and self.app.poll() is not None:
-                raise Failure(f"the program ended (exit {self.app.returncode}) while waiting for {what}")
-            time.sleep(0.05)
+        return harness.wait(condition, what, {"the program": self.app})
 
     def xdotool(self, *args):
-        result = self._quiet(["xdotool", *map(str, args)])
-        if result.returncode != 0:
-            raise Failure(f"xdotool {' '.join(map(str, args))}: {result.stderr.strip()}")
-        return result.stdout
+        return harness.xdotool(self.env, *args)
 
     def start(self, **env):
         """The program, with env added to the session's environment."""
-        if self.app is not None:
-            self.log.close()
         self._seen = set()
-        self.log = open(self.log_path, "w")
-        self.app = subprocess.Popen([self.program], env={**self.env, **env}, stdout=self.log,
-                                    stderr=subprocess.STDOUT, cwd=self.workdir)
-
-    def search(self, *args):
-        """The windows xdotool finds. A window that goes while xdotool looks
-        at it ends xdotool with an X error: it then looks again."""
-        deadline = time.monotonic() + WAIT
-        while True:
-            result = self._quiet(["xdotool", "search", "--onlyvisible", *args])
-            if "X Error" not in result.stderr:
-                return [int(w) for w in result.stdout.split()]
-            if time.monotonic() > deadline:
-                raise Failure(f"xdotool search {' '.join(args)}: {result.stderr.strip()}")
+        self.app = harness.start_program(self.program, {**self.env, **env}, self.workdir)
 
     def visible(self, title):
-        return self.search("--name", f"^{title}$")
+        return harness.windows(self.env, "--name", f"^{title}$")
+
+    def windows(self):
+        """The program's windows that are showing: captioned or popups."""
+        return harness.windows(self.env, "--class", f"^{PROGRAM}$")
 
     def wait_window(self, title):
         """The window with this title, once it is mapped and the window
         manager has placed it."""
-        windows = []
-        self._until(lambda: windows.extend(self.visible(title)) or windows, f"a window \"{title}\"")
-        window = windows[-1]
+        window = self._until(lambda: self.visible(title), f"a window \"{title}\"")[-1]
         first = self.x.frame(window)
         # Placing can move a window just after it is mapped: wait until it stays.
         last = [None]
@@ -285,13 +182,13 @@ class Session:
     def popups(self):
         """The open popups (a menu, a list's items): windows of the program
         that have no caption of their own."""
-        return [w for w in self.search("--class", f"^{PROGRAM}$")
+        return [w for w in self.windows()
                 if self._quiet(["xdotool", "getwindowname", str(w)]).stdout.strip() == PROGRAM]
 
     def shown(self):
         """The captions of the program's windows that are showing, sorted."""
         names = (self._quiet(["xdotool", "getwindowname", str(w)]).stdout.strip()
-                 for w in self.search("--class", f"^{PROGRAM}$"))
+                 for w in self.windows())
         return sorted(name for name in names if name and name != PROGRAM)
 
     def expect_shown(self, *titles):
@@ -300,10 +197,9 @@ class Session:
             raise Failure(f"showing {now}, expected {sorted(titles)}")
 
     def wait_popup(self):
-        found = []
-        self._until(lambda: found.extend(self.popups()) or found, "a popup")
+        popup = self._until(self.popups, "a popup")[0]
         self._popup_seen = time.monotonic()
-        return found[0]
+        return popup
 
     def wait_popup_gone(self, popup):
         self._until(lambda: popup not in self.popups(), "the popup to close")
@@ -331,7 +227,7 @@ class Session:
         point that opened it, just after opening; nor, within Qt's double-click
         interval of opening, a release that it may take for the opening
         click's own: a hand is never that quick, a loaded machine can be."""
-        time.sleep(max(0.0, self._popup_seen + POPUP_SETTLE - time.monotonic()))
+        time.sleep(max(0.0, self._popup_seen + PAST_DOUBLE_CLICK_INTERVAL - time.monotonic()))
         self.xdotool("mousemove", "--window", popup, x + 12, y)
         self.click(popup, x, y)
 
@@ -339,19 +235,6 @@ class Session:
         # Without a window manager nothing activates windows: the focus is set as it would set it.
         self.xdotool("windowfocus" if self.wm == "none" else "windowactivate", "--sync", window)
         self.xdotool("key", key)
-
-    def chord(self, keys):
-        """Keys as a hand presses them: a modifier held a moment before its
-        key, where xdotool alone sends Alt and the letter within a
-        millisecond; no hand is that quick."""
-        *modifiers, key = keys.split("+")
-        if not modifiers:
-            self.xdotool("key", key)
-            return
-        self.xdotool("keydown", "+".join(modifiers))
-        time.sleep(MODIFIER_HOLD)
-        self.xdotool("key", key)
-        self.xdotool("keyup", "+".join(modifiers))
 
     def close_by_wm(self, window):
         """The window manager's close command, as the title bar's button gives it."""
@@ -362,10 +245,7 @@ class Session:
     def expect_exit_0(self):
         """The program ends by itself, with exit code 0, having printed
         nothing (no Qt warning, no sanitizer report), and no window is left."""
-        try:
-            code = self.app.wait(timeout=WAIT)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"the program did not end within {WAIT:.0f} s") from None
+        code = harness.exit_code(self.app, "the program to end")
         if code != 0:
             raise Failure(f"exit code {code}")
         if self.output():
@@ -373,25 +253,12 @@ class Session:
         self.expect_shown()
 
     def output(self):
-        self.log.flush()
-        with open(self.log_path) as log:
-            return log.read().strip()
-
-    def stop(self):
-        """Ends the program, should a case have left it running."""
-        if self.app is not None and self.app.poll() is None:
-            self.app.kill()
-            self.app.wait()
+        return harness.program_output(self.workdir)
 
     def close(self):
         if self.x is not None:
             self.x.close()
-        for process in [self.app, *reversed(self.processes)]:
-            if process is not None and process.poll() is None:
-                process.kill()
-                process.wait()
-        if self.app is not None:
-            self.log.close()
+        harness.kill_all([self.app, *reversed(self.processes)])
 
 
 def client_offset(session, window, definition):
@@ -589,15 +456,7 @@ def menu_keys(session, forms):
         if only and not re.search(only, name):
             continue
         step(name)
-        try:
-            menu_case(session, intro_definition, steps, outcome)
-        except Failure as failure:
-            # A key that the X server had to remap for xdotool could come
-            # before the program read the new map (see _map_cyrillic); a
-            # case that fails for a fault fails again.
-            print(f"RETRY: {name}: {failure}", flush=True)
-            session.stop()
-            menu_case(session, intro_definition, steps, outcome)
+        menu_case(session, intro_definition, steps, outcome)
 
 
 def menu_case(session, intro_definition, steps, outcome):
@@ -629,7 +488,7 @@ def menu_case(session, intro_definition, steps, outcome):
     windows = {}
     for kind, *arg in steps:
         if kind == "key":
-            session.chord(arg[0])
+            session.xdotool("key", arg[0])
         elif kind == "menu":
             session.click(intro, *menu_bar)
             session.wait_popup()
@@ -879,19 +738,14 @@ def main():
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     args = parser.parse_args()
 
-    tools = ["Xvfb", "xdotool", "wmctrl", "xmodmap"] + (WINDOW_MANAGERS[args.wm] or [])[:1]
-    tools = ["Xvfb", "xdotool", "wmctrl"] + (WINDOW_MANAGERS[args.wm] or [])[:1]
-    missing = [tool for tool in tools if not shutil.which(tool)]
-    if missing:
-        print(f"skipped: {', '.join(missing)} not installed (scripts/test installs them)")
-        return SKIPPED
+    harness.require(["Xvfb", "xdotool", "wmctrl", "xmodmap"] + (WINDOW_MANAGERS[args.wm] or [])[:1])
 
     with tempfile.TemporaryDirectory(prefix="bukvograd-e2e-") as workdir:
         session = Session(os.path.abspath(args.program), workdir, args.wm)
         try:
             session.open()
             SCENARIOS[args.scenario](session, args.forms)
-        except (Failure, subprocess.TimeoutExpired) as failure:
+        except Failure as failure:
             print(f"FAIL: {failure}")
             if session.app is not None and session.output():
                 print("the program printed:\n" + session.output())

@@ -10,7 +10,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QSpontaneKeyEvent>
 #include <QStyleOptionButton>
+#include <QWheelEvent>
 #include <QWindow>
 
 TForm *form(const QString &name)
@@ -58,4 +60,14 @@ void choose(QComboBox *list, const QString &word)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     QTRY_VERIFY(!view->isVisible());
     QCOMPARE(list->currentText(), word);
+}
+
+void turnWheel(QWidget *widget, int notches)
+{
+    const QPointF at = QRectF(widget->rect()).center();
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    // As QTest's own mouse events: only a spontaneous wheel gives focus.
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(widget, &wheel);
 }

@@ -48,3 +48,8 @@ void closeByTitleBar(QWidget *window);
 // Picks word in a list as the pupil does: opens its popup, points at the
 // item, clicks it.
 void choose(QComboBox *list, const QString &word);
+
+// Turns the mouse wheel by notches (positive: away from the pupil) with the
+// pointer over widget, as the window system delivers it: Qt then gives the
+// focus to a widget that takes it by the wheel.
+void turnWheel(QWidget *widget, int notches);

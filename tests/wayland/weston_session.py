@@ -27,14 +27,18 @@ import os
 import re
 import shutil
 import struct
-import subprocess
 import sys
 import tempfile
-import time
 import zlib
 
-SKIPPED = 77
-WAIT = 60.0  # seconds for anything to happen: only a guard against a hang
+sys.dont_write_bytecode = True  # no compiled copy of the harness in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import harness  # noqa: E402
+from harness import FACTS, INTRO, Failure, check  # noqa: E402
+
+TITLE = FACTS["caption"]
+RETRY, ACCEPTED, GOODBYE = (FACTS["messages"][m] for m in ("retry", "accepted", "goodbye"))
+ANSWERS = {c["caption"]: c["word"] for c in FACTS["comparisonQuiz"]["lists"]}
 SOCKET = "bukvograd-test"
 X11_SOCKETS = "/tmp/.X11-unix"
 BACKGROUND = 0xFF204A87  # the desktop's one colour, with no panel on it
@@ -91,13 +95,12 @@ class Session:
     def __init__(self, args, workdir):
         self.args = args
         self.workdir = workdir
-        self.processes = []
+        self.weston = None
         self.app = None
-        self.shots = 0
 
     def open(self):
-        self.runtime = os.path.join(self.workdir, "runtime")
-        os.mkdir(self.runtime, 0o700)
+        self.env = harness.environment(self.workdir)
+        self.runtime = self.env["XDG_RUNTIME_DIR"]
         config = os.path.join(self.workdir, "weston.ini")
         with open(config, "w") as f:
             f.write("[core]\nidle-time=0\n[shell]\npanel-position=none\nbackground-color=0x%08X\n" % BACKGROUND)
@@ -110,17 +113,12 @@ class Session:
             os.chmod(X11_SOCKETS, 0o1777)
         except FileExistsError:
             pass
-        self.env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "WAYLAND", "DISPLAY"))}
-        self.env.update(XDG_RUNTIME_DIR=self.runtime, HOME=self.workdir)
-        self.weston = subprocess.Popen(
+        self.weston = harness.spawn(
             ["weston", "--backend=headless-backend.so", "--use-pixman", "--xwayland", "--debug",
              "--socket=" + SOCKET, "--width=1280", "--height=1024", "--config=" + config, "--log=" + self.log_path],
-            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=self.workdir)
-        self.processes.append(self.weston)
+            env=self.env, cwd=self.workdir)
 
         def x_display():
-            if self.weston.poll() is not None:
-                raise Failure("weston ended (exit %d) as it started" % self.weston.returncode)
             if not os.path.exists(self.log_path):
                 return None
             with open(self.log_path, errors="replace") as log:
@@ -130,16 +128,7 @@ class Session:
         self.display = self.until(x_display, "weston and its X display")
 
     def until(self, condition, what):
-        deadline = time.monotonic() + WAIT
-        while True:
-            found = condition()
-            if found:
-                return found
-            if self.app is not None and self.app.poll() is not None:
-                raise Failure("the program ended (exit %d) while waiting for %s" % (self.app.returncode, what))
-            if time.monotonic() > deadline:
-                raise Failure("timed out waiting for " + what)
-            time.sleep(0.05)
+        return harness.wait(condition, what, {"weston": self.weston, "the program": self.app})
 
     def start(self, scenario):
         env = dict(self.env, WAYLAND_DISPLAY=SOCKET, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
@@ -147,17 +136,12 @@ class Session:
             env["DISPLAY"] = self.display
         if scenario == "asked":
             env["QT_QPA_PLATFORM"] = "wayland"
-        self.log = open(os.path.join(self.workdir, "program.log"), "w")
-        self.app = subprocess.Popen([self.args.program], env=env, stdout=self.log, stderr=subprocess.STDOUT,
-                                    cwd=self.workdir, preexec_fn=die_with_us)
-        self.scenario = scenario
-        return wait_for("the program on the AT-SPI desktop", lambda: application(self.app.pid), WAIT)
+        self.app = harness.start_program(self.args.program, env, self.workdir)
+        return wait_on_tree(lambda: application(self.app.pid), "the program on the AT-SPI desktop", self.app)
 
     def x_windows(self, title):
         """The program's mapped X windows of that title on the X display."""
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % re.escape(title)],
-                               env=dict(self.env, DISPLAY=self.display), capture_output=True, text=True)
-        return [int(w) for w in found.stdout.split()]
+        return harness.windows(dict(self.env, DISPLAY=self.display), "--name", "^%s$" % re.escape(title))
 
     def expect_platform(self, title):
         """X11 through XWayland, or Wayland itself, as the scenario wants."""
@@ -170,8 +154,7 @@ class Session:
     def screenshot(self, name):
         """The desktop as weston draws it, kept in the shots folder."""
         with tempfile.TemporaryDirectory(dir=self.workdir) as here:
-            result = subprocess.run(["weston-screenshooter"], env=dict(self.env, WAYLAND_DISPLAY=SOCKET), cwd=here,
-                                    capture_output=True, text=True, timeout=WAIT)
+            result = harness.run(["weston-screenshooter"], dict(self.env, WAYLAND_DISPLAY=SOCKET), cwd=here)
             made = os.listdir(here)
             if result.returncode != 0 or len(made) != 1:
                 raise Failure("weston-screenshooter: %s" % (result.stderr.strip() or "no picture"))
@@ -188,14 +171,9 @@ class Session:
         check(True, "the screenshot shows " + name)
 
     def expect_exit_0(self):
-        try:
-            code = self.app.wait(timeout=WAIT)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program did not end") from None
+        code = harness.exit_code(self.app, "the program to end")
         check(code == 0, "the program ends with exit code 0")
-        self.log.close()
-        with open(self.log.name, errors="replace") as f:
-            printed = f.read().strip()
+        printed = harness.program_output(self.workdir)
         check(not printed, "and printed nothing" + (": " + printed if printed else ""))
         self.app = None
 
@@ -209,7 +187,7 @@ class Session:
                 print("-- %s:" % name, *lines, sep="\n", flush=True)
 
     def close(self):
-        kill_all([self.app, *reversed(self.processes)])
+        harness.kill_all([self.app, self.weston])
 
 
 def actions(acc):
@@ -222,7 +200,7 @@ def act(acc, name):
 
 
 def intro_window(session, app):
-    intro = wait_for("the intro window", lambda: top_level(app, pyatspi.ROLE_DIALOG, INTRO), WAIT)
+    intro = wait_on_tree(lambda: top_level(app, pyatspi.ROLE_DIALOG, INTRO), "the intro window", session.app)
     session.expect_platform(INTRO)
     return intro
 
@@ -234,18 +212,18 @@ def whole_lesson(session):
     [lesson] = [n for n in nodes(intro) if n.getRole() == pyatspi.ROLE_LABEL and "Press" in actions(n)]
     act(lesson, "Press")
     for title, marks in QUIZZES:
-        pass_quiz(app, title, marks)
-    quiz = wait_for("the comparison quiz", lambda: top_level(app, pyatspi.ROLE_DIALOG, LAST_QUIZ), WAIT)
+        pass_quiz(session.app, app, title, marks)
+    quiz = wait_on_tree(lambda: top_level(app, pyatspi.ROLE_DIALOG, LAST_QUIZ), "the comparison quiz", session.app)
     session.expect_platform(LAST_QUIZ)
     session.expect_shown("comparison")
     [next_button] = [n for n in nodes(quiz) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Дальше"]
     press(next_button)
-    answer_message(app, RETRY)
+    answer_message(session.app, app, RETRY)
     for combo in (n for n in nodes(quiz) if n.getRole() == pyatspi.ROLE_COMBO_BOX):
         [comparison] = labelled_by(combo)
         [item] = [n for n in nodes(combo) if n.getRole() == pyatspi.ROLE_LIST_ITEM and n.name == ANSWERS[comparison]]
         act(item, "Toggle")
-        wait_for("%s to read %s" % (comparison, item.name), lambda: combo.name == item.name, WAIT)
+        wait_on_tree(lambda: combo.name == item.name, "%s to read %s" % (comparison, item.name), session.app)
     press(next_button)
     # The acceptance gives way to the goodbye, whose OK ends the program:
     # each is answered as soon as it reads right.
@@ -254,7 +232,7 @@ def whole_lesson(session):
             alert = top_level(app, pyatspi.ROLE_ALERT, TITLE)
             labels = [n.name for n in nodes(alert) if n.getRole() == pyatspi.ROLE_LABEL and n.name] if alert else []
             return alert if labels == [text] else None
-        alert = wait_for("the message " + text, showing_text, WAIT)
+        alert = wait_on_tree(showing_text, "the message " + text, session.app)
         check(True, "the message: " + text)
         press(next(n for n in nodes(alert) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON))
     session.expect_exit_0()
@@ -278,9 +256,10 @@ def close_quiz(session):
     intro = intro_window(session, app)
     [lesson] = [n for n in nodes(intro) if n.getRole() == pyatspi.ROLE_LABEL and "Press" in actions(n)]
     act(lesson, "Press")
-    wait_for("the first quiz", lambda: top_level(app, pyatspi.ROLE_DIALOG, QUIZZES[0][0]), WAIT)
+    wait_on_tree(lambda: top_level(app, pyatspi.ROLE_DIALOG, QUIZZES[0][0]), "the first quiz", session.app)
     [window] = session.until(lambda: session.x_windows(QUIZZES[0][0]), "the first quiz's X window")
-    close_window(session.display, window)
+    with harness.Display(session.display) as x:
+        x.delete_window(window)
     session.expect_exit_0()
 
 
@@ -292,29 +271,17 @@ def main():
     parser.add_argument("scenario", choices=["xwayland", "native", "asked"])
     args = parser.parse_args()
     args.program = os.path.abspath(args.program)
-    missing = [t for t in ("weston", "Xwayland", "weston-screenshooter", "xdotool") if not shutil.which(t)]
-    if not os.path.exists(os.path.join(args.qt_plugins, "platforms", "libqwayland-generic.so")):
-        missing.append("Qt's Wayland platform (qt6-wayland)")
-    try:
-        import pyatspi  # noqa: F401
-    except ImportError:
-        missing.append("pyatspi")
-    if missing:
-        print("SKIP: not installed:", ", ".join(missing), flush=True)
-        sys.exit(SKIPPED)
+    plugin = os.path.join(args.qt_plugins, "platforms", "libqwayland-generic.so")
+    harness.require(["weston", "Xwayland", "weston-screenshooter", "xdotool"], modules=["pyatspi"],
+                    missing=[] if os.path.exists(plugin) else ["Qt's Wayland platform (qt6-wayland)"])
 
-    # The reader test's helpers, and the lesson's facts they read.
-    global Failure, check, kill_all, wait_for, die_with_us, nodes, application, top_level, press, pass_quiz
-    global answer_message
-    global labelled_by, close_window, pyatspi, TITLE, INTRO, QUIZZES, LAST_QUIZ, RETRY, ACCEPTED, GOODBYE, ANSWERS
-    sys.dont_write_bytecode = True
+    # The reader test's helpers; they need pyatspi, looked for above.
+    global pyatspi, wait_on_tree, nodes, application, top_level, press, pass_quiz, answer_message, labelled_by
+    global QUIZZES, LAST_QUIZ
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "atspi"))
     import pyatspi
-    from read_lesson import (Failure, check, kill_all, wait_for, die_with_us, nodes, application, top_level,
-                             press, pass_quiz, answer_message, labelled_by, close_window, TITLE, INTRO, QUIZZES,
-                             LAST_QUIZ, RETRY, ACCEPTED, FACTS)
-    GOODBYE = FACTS["messages"]["goodbye"]
-    ANSWERS = {c["caption"]: c["word"] for c in FACTS["comparisonQuiz"]["lists"]}
+    from read_lesson import (wait_on_tree, nodes, application, top_level, press, pass_quiz, answer_message,
+                             labelled_by, QUIZZES, LAST_QUIZ)
 
     os.makedirs(args.shots, exist_ok=True)
     endings = [whole_lesson, menu_exit] + ([close_quiz] if args.scenario == "xwayland" else [])

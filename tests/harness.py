@@ -1,0 +1,433 @@
+# SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""What the tests that run the built program in a session of their own
+share: the lesson's facts; the session's folders and environment; its
+processes (an X server, a window manager, a session bus, the program), each
+ended with the script; the keyboard map; a few Xlib calls; and the one wait,
+on a condition, bounded only against a hang.
+
+A script imports it with sys.dont_write_bytecode set, so that no compiled
+copy is left in the source tree."""
+
+import atexit
+import ctypes
+import ctypes.util
+import importlib.util
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+SKIPPED = 77
+# Seconds for any one thing to come or go: only a guard against a hang, so
+# generous enough for a machine under heavy load.
+WAIT = 60.0
+POLL = 0.05
+
+# The lesson's facts, shared with the C++ tests.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "support", "lesson.json"),
+          encoding="utf-8") as facts_file:
+    FACTS = json.load(facts_file)
+INTRO = "Символьные переменные"  # the intro window's title
+
+# The access keys of "&Файл" and "&Выход", small and capital, as xmodmap
+# and xdotool name them.
+CYRILLIC_KEYS = [("Cyrillic_ef", "Cyrillic_EF"), ("Cyrillic_ve", "Cyrillic_VE")]
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+    print("ok:", message, flush=True)
+
+
+def require(tools, modules=(), missing=()):
+    """Ends the script as skipped, naming what is not installed: the tools
+    not on PATH, the Python modules not found, and whatever else the caller
+    found missing."""
+    missing = ([tool for tool in tools if shutil.which(tool) is None]
+               + [module for module in modules if importlib.util.find_spec(module) is None] + list(missing))
+    if missing:
+        print(f"skipped: not installed: {', '.join(missing)} (scripts/test installs them)", flush=True)
+        sys.exit(SKIPPED)
+
+
+def wait(condition, what, watch=None, ignore=()):
+    """condition()'s first true value. Fails when the deadline passes, or at
+    once when a process of watch ({name: process}) has ended meanwhile.
+    ignore: the errors condition may raise when what it looked at went
+    away as it looked; they count as not yet."""
+    deadline = time.monotonic() + WAIT
+    while True:
+        try:
+            found = condition()
+        except ignore:
+            found = None
+        if found:
+            return found
+        for name, process in (watch or {}).items():
+            if process is not None and process.poll() is not None:
+                raise Failure(f"{name} ended (exit {process.returncode}) while waiting for {what}")
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out waiting for {what}")
+        time.sleep(POLL)
+
+
+def exit_code(process, what):
+    """The exit code of a process that is to end by itself; what names the
+    wait in a timeout's report."""
+    wait(lambda: process.poll() is not None, what)
+    return process.returncode
+
+
+def die_with_us():
+    """Run in a child before it starts: should this script be killed (a test
+    runner's timeout), the child goes with it."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL("libc.so.6", use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def spawn(args, **popen):
+    """A process of the session, ended with this script; what it prints
+    goes nowhere unless popen says where."""
+    popen.setdefault("stdout", subprocess.DEVNULL)
+    popen.setdefault("stderr", subprocess.DEVNULL)
+    return subprocess.Popen(args, preexec_fn=die_with_us, **popen)
+
+
+def kill_all(processes):
+    """Ends what is still running of a session's processes, in the order given."""
+    for process in processes:
+        if process is not None and process.poll() is None:
+            process.kill()
+            process.wait()
+
+
+def run(args, env, cwd=None):
+    """A command that ends by itself, with what it printed."""
+    try:
+        return subprocess.run(args, env=env, cwd=cwd, capture_output=True, text=True, timeout=WAIT)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"{' '.join(map(str, args))} did not end within {WAIT:.0f} s") from None
+
+
+def environment(workdir, drop=(), **settings):
+    """This script's environment for a session of its own: without the
+    caller's displays, Qt settings and the variables whose names start as
+    one of drop does; with home, configuration, data, cache and runtime
+    folders in workdir, and the settings given."""
+    runtime = os.path.join(workdir, "runtime")
+    os.makedirs(runtime, 0o700, exist_ok=True)
+    env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "WAYLAND", "DISPLAY", *drop))}
+    env.update(HOME=workdir, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(workdir, "config"),
+               XDG_DATA_HOME=os.path.join(workdir, "data"), XDG_CACHE_HOME=os.path.join(workdir, "cache"))
+    env.update(settings)
+    return env
+
+
+def first_line(fd, process, name):
+    """The first line that process writes to the pipe fd, once it has."""
+    os.set_blocking(fd, False)
+    said = bytearray()
+
+    def line_said():
+        try:
+            chunk = os.read(fd, 256)
+        except BlockingIOError:
+            return False
+        if not chunk:
+            raise Failure(f"{name} did not start")
+        said.extend(chunk)
+        return b"\n" in said
+
+    try:
+        wait(line_said, f"{name} to start", {name: process})
+    except Failure:
+        kill_all([process])
+        raise
+    return said.decode().split("\n")[0].strip()
+
+
+# X display numbers of the tests' own servers start here, above those of a
+# desktop and those weston's XWayland takes from 0 upwards.
+FIRST_DISPLAY = 100
+
+
+def lock_display(number):
+    """Takes display number's X lock file, as X servers and weston's XWayland
+    do before they listen on a display; false when a live process holds it.
+    Xvfb started with -displayfd takes none, and weston, which goes by the
+    lock files alone, would then take the same number and the sockets."""
+    path = f"/tmp/.X{number}-lock"
+    try:
+        fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o444)
+    except FileExistsError:
+        try:
+            with open(path) as f:
+                os.kill(int(f.read().strip()), 0)
+            return False
+        except (ValueError, ProcessLookupError):  # a stale lock: taken over, as X does
+            os.unlink(path)
+            return lock_display(number)
+        except OSError:
+            return False
+    with os.fdopen(fd, "w") as f:
+        f.write("%10d\n" % os.getpid())
+    atexit.register(lambda: os.path.exists(path) and os.unlink(path))
+    return True
+
+
+def start_x_server(screen="1280x1024"):
+    """Xvfb on a display number of its own: its process and the display's name."""
+    numbers = (n for n in range(FIRST_DISPLAY, FIRST_DISPLAY + 1000) if lock_display(n))
+    # A number whose sockets a server without a lock file holds makes Xvfb
+    # give up at once; the next number is tried, a few times.
+    for attempt in range(10):
+        number = next(numbers, None)
+        if number is None:
+            break
+        read_end, write_end = os.pipe()
+        server = spawn(["Xvfb", f":{number}", "-displayfd", str(write_end), "-screen", "0", f"{screen}x24",
+                        "-nolisten", "tcp"], pass_fds=[write_end])
+        os.close(write_end)
+        try:
+            return server, ":" + first_line(read_end, server, "Xvfb")
+        except Failure:
+            if attempt == 9:
+                raise
+        finally:
+            os.close(read_end)
+    raise Failure("no free X display number")
+
+
+def map_cyrillic_keys(env):
+    """Gives the Cyrillic letters of the menu's access keys keycodes of
+    their own, as a Russian layout would: xdotool otherwise remaps a key
+    for each letter it types, and the program may read the key before the
+    new map."""
+    free = [line.split()[1] for line in run(["xmodmap", "-pke"], env).stdout.splitlines()
+            if line.split()[2:] == ["="]]
+    # The lowest keycodes may be reserved: the highest are taken.
+    for keycode, (small, capital) in zip(reversed(free), CYRILLIC_KEYS):
+        result = run(["xmodmap", "-e", f"keycode {keycode} = {small} {capital}"], env)
+        if result.returncode != 0:
+            raise Failure(f"xmodmap: {result.stderr.strip()}")
+
+
+def start_window_manager(command, env, x):
+    """The window manager, once it answers a frame request: it names itself
+    on the root before it reads its first request, and a program started
+    in between would not learn its frame. x: a Display of the session."""
+    wm = spawn(command, env=env)
+    probe = x.create_window()
+
+    def answers():
+        if x.cardinals(probe, "_NET_FRAME_EXTENTS"):
+            return True
+        x.request_frame_extents(probe)
+        return False
+
+    try:
+        wait(answers, "the window manager to answer a frame request", {"the window manager": wm})
+    finally:
+        x.destroy(probe)
+    return wm
+
+
+def session_bus(address):
+    """A dbus-daemon of the session's kind on address: its process and the
+    address it listens on."""
+    daemon = spawn(["dbus-daemon", "--session", "--nofork", f"--address={address}", "--print-address"],
+                   stdout=subprocess.PIPE)
+    return daemon, first_line(daemon.stdout.fileno(), daemon, "dbus-daemon")
+
+
+def start_program(program, env, workdir):
+    """The program, run in workdir; what it prints is kept for program_output."""
+    with open(os.path.join(workdir, "program.log"), "w") as log:
+        return spawn([program], env=env, cwd=workdir, stdout=log, stderr=subprocess.STDOUT)
+
+
+def program_output(workdir):
+    """What the program last started in workdir has printed."""
+    try:
+        with open(os.path.join(workdir, "program.log"), errors="replace") as log:
+            return log.read().strip()
+    except FileNotFoundError:
+        return ""
+
+
+def xdotool(env, *args):
+    result = run(["xdotool", *map(str, args)], env)
+    if result.returncode != 0:
+        raise Failure(f"xdotool {' '.join(map(str, args))}: {result.stderr.strip()}")
+    return result.stdout
+
+
+def windows(env, *criteria):
+    """The mapped windows that xdotool search finds by criteria. A window
+    that goes while xdotool looks at it ends xdotool with an X error: it
+    then looks again."""
+    def search():
+        result = run(["xdotool", "search", "--onlyvisible", *criteria], env)
+        return "X Error" not in result.stderr and result
+    return [int(w) for w in wait(search, f"xdotool search {' '.join(criteria)}").stdout.split()]
+
+
+# A few Xlib calls through ctypes, for what the command-line tools do not
+# tell or do: a window's properties as numbers, where it is on the root
+# window, a frame request, a close as a window manager sends it, and the
+# destruction of a window by a client other than its own.
+_x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+_Atom = ctypes.c_ulong
+_Window = ctypes.c_ulong
+
+_x.XOpenDisplay.restype = ctypes.c_void_p
+_x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+_x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+_x.XDefaultRootWindow.restype = _Window
+_x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+_x.XInternAtom.restype = _Atom
+_x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+_x.XGetWindowProperty.argtypes = [
+    ctypes.c_void_p, _Window, _Atom, ctypes.c_long, ctypes.c_long, ctypes.c_int, _Atom,
+    ctypes.POINTER(_Atom), ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+    ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+_x.XFree.argtypes = [ctypes.c_void_p]
+_x.XTranslateCoordinates.argtypes = [
+    ctypes.c_void_p, _Window, _Window, ctypes.c_int, ctypes.c_int,
+    ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int), ctypes.POINTER(_Window)]
+_x.XGetGeometry.argtypes = [
+    ctypes.c_void_p, _Window, ctypes.POINTER(_Window), ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
+    ctypes.POINTER(ctypes.c_uint), ctypes.POINTER(ctypes.c_uint), ctypes.POINTER(ctypes.c_uint),
+    ctypes.POINTER(ctypes.c_uint)]
+_x.XDestroyWindow.argtypes = [ctypes.c_void_p, _Window]
+_x.XCreateSimpleWindow.restype = _Window
+_x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, _Window, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                                   ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+_x.XSendEvent.argtypes = [ctypes.c_void_p, _Window, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+_x.XFlush.argtypes = [ctypes.c_void_p]
+_x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", _Window), ("message_type", _Atom),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _Event(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+_CLIENT_MESSAGE = 33
+_SUBSTRUCTURE_NOTIFY = 1 << 19
+_SUBSTRUCTURE_REDIRECT = 1 << 20
+
+# A request about a window that has just gone must not end the test.
+_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+_ignore_errors = _ERROR_HANDLER(lambda display, event: 0)
+_x.XSetErrorHandler.argtypes = [_ERROR_HANDLER]
+_x.XSetErrorHandler(_ignore_errors)
+
+
+class Display:
+    """A connection to an X server, as a client of its own."""
+
+    def __init__(self, name):
+        self._d = _x.XOpenDisplay(name.encode())
+        if not self._d:
+            raise Failure(f"cannot open display {name}")
+        self.root = _x.XDefaultRootWindow(self._d)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *error):
+        self.close()
+
+    def close(self):
+        _x.XCloseDisplay(self._d)
+
+    def atom(self, name):
+        return _x.XInternAtom(self._d, name.encode(), 0)
+
+    def cardinals(self, window, name, type_name="CARDINAL"):
+        """A 32-bit property as a list of numbers; empty when it is not set."""
+        actual, fmt, count, after = _Atom(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong()
+        data = ctypes.c_void_p()
+        status = _x.XGetWindowProperty(self._d, window, self.atom(name), 0, 1 << 20, 0, self.atom(type_name),
+                                       ctypes.byref(actual), ctypes.byref(fmt), ctypes.byref(count),
+                                       ctypes.byref(after), ctypes.byref(data))
+        if status != 0 or not data.value:
+            return []
+        try:
+            if fmt.value != 32:
+                return []
+            # Xlib hands 32-bit items as longs.
+            return list(ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[:count.value])
+        finally:
+            _x.XFree(data)
+
+    def window_ids(self, window, name):
+        return self.cardinals(window, name, "WINDOW")
+
+    def origin(self, window):
+        """The window's top left on the root window."""
+        x, y, child = ctypes.c_int(), ctypes.c_int(), _Window()
+        _x.XTranslateCoordinates(self._d, window, self.root, 0, 0, ctypes.byref(x), ctypes.byref(y),
+                                 ctypes.byref(child))
+        return x.value, y.value
+
+    def size(self, window):
+        root, x, y = _Window(), ctypes.c_int(), ctypes.c_int()
+        w, h, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+        _x.XGetGeometry(self._d, window, ctypes.byref(root), ctypes.byref(x), ctypes.byref(y), ctypes.byref(w),
+                        ctypes.byref(h), ctypes.byref(border), ctypes.byref(depth))
+        return w.value, h.value
+
+    def frame(self, window):
+        """The whole window as the window manager frames it: x, y, width,
+        height, from the client's place and the frame it reports."""
+        x, y = self.origin(window)
+        w, h = self.size(window)
+        left, right, top, bottom = self.cardinals(window, "_NET_FRAME_EXTENTS") or [0, 0, 0, 0]
+        return x - left, y - top, w + left + right, h + top + bottom
+
+    def create_window(self):
+        """A small window of this client's, never mapped."""
+        window = _x.XCreateSimpleWindow(self._d, self.root, 0, 0, 10, 10, 0, 0, 0)
+        _x.XSync(self._d, 0)
+        return window
+
+    def _send(self, to, window, message_type, data, mask):
+        event = _Event()
+        event.xclient.type = _CLIENT_MESSAGE
+        event.xclient.window = window
+        event.xclient.message_type = self.atom(message_type)
+        event.xclient.format = 32
+        for i, value in enumerate(data):
+            event.xclient.data[i] = value
+        _x.XSendEvent(self._d, to, 0, mask, ctypes.byref(event))
+        _x.XFlush(self._d)
+
+    def request_frame_extents(self, window):
+        """Asks the window manager which frame it would give the window: it
+        answers with the window's _NET_FRAME_EXTENTS."""
+        self._send(self.root, window, "_NET_REQUEST_FRAME_EXTENTS", [],
+                   _SUBSTRUCTURE_NOTIFY | _SUBSTRUCTURE_REDIRECT)
+
+    def delete_window(self, window):
+        """What a window manager sends for the title bar's close button."""
+        self._send(window, window, "WM_PROTOCOLS", [self.atom("WM_DELETE_WINDOW")], 0)
+
+    def destroy(self, window):
+        _x.XDestroyWindow(self._d, window)
+        _x.XSync(self._d, 0)
