@@ -30,6 +30,8 @@ constexpr int Runs = 11;
 constexpr double GoalRatio = 3.0;
 
 const QByteArray Head = QByteArrayLiteral("{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049 ");
+// Raw bytes after it are UTF-8.
+const QByteArray Utf8Head = QByteArrayLiteral("{\\rtf1\\ansi\\ansicpg65001\\deff0 ");
 const QByteArray CyrillicFonts = QByteArrayLiteral(
     "{\\fonttbl{\\f0\\fnil MS Sans Serif;}{\\f1\\froman\\fcharset2 Symbol;}"
     "{\\f2\\froman\\fcharset204 Times New Roman Cyr;}}{\\colortbl ;\\red0\\green0\\blue255;\\red255\\green0\\blue0;}");
@@ -153,6 +155,15 @@ std::vector<Case> cases()
         {"numbers after right-to-left", filled(Head + "\\uc0 ", "\\u1488 1")},
         {"embeddings", filled(Head + "\\uc0 ", "a\\u8238 b\\u8236 ")},
         {"ideographs", filled(Head + "\\uc0 ", "\\u20013 ")},
+        // Scripts whose words Qt's line breaking finds by dictionary or by
+        // syllable, with no spaces, and scripts heavy to shape, with no spaces.
+        // ภาษาไทยเป็นภาษาที่ใช้กันในประเทศไทย in code page 874.
+        {"Thai", filled("{\\rtf1\\ansi\\ansicpg874\\deff0 ", "\xc0\xd2\xc9\xd2\xe4\xb7\xc2\xe0\xbb\xe7\xb9\xc0\xd2\xc9\xd2\xb7\xd5\xe8\xe3\xaa\xe9\xa1\xd1\xb9\xe3\xb9\xbb\xc3\xd0\xe0\xb7\xc8\xe4\xb7\xc2")},
+        {"Lao", filled(Utf8Head, "ພາສາລາວເປັນພາສາທາງການ")},
+        {"Khmer", filled(Utf8Head, "ភាសាខ្មែរជាភាសាផ្លូវការ")},
+        {"Burmese", filled(Utf8Head, "မြန်မာဘာသာစကားသည်")},
+        {"Devanagari with conjuncts and marks", filled(Utf8Head, "क्षत्रियोंस्त्रीद्वन्द्व")},
+        {"Arabic with marks", filled(Utf8Head, "بِسْمِٱللَّهِٱلرَّحْمَٰنِ")},
     };
     return list;
 }

@@ -46,6 +46,29 @@ qint64 lineBound(const QTextCharFormat &format)
     return 2 * qint64(qMax(1, format.intProperty(QTextFormat::FontPixelSize)));
 }
 
+// Letters and marks where Qt's line breaking may end a line with no space or
+// punctuation to show it: the scripts it breaks within words, by dictionary
+// (Thai) or by syllable (Myanmar, Hangul's jamo), and those Unicode would
+// break so too (Lao, Khmer, the Tai scripts); then a few of classes BA and BB.
+// Ideographs and the rest from U+2E80 on are counted apart.
+bool breaksInWords(char32_t code)
+{
+    switch (QChar::script(code)) {
+    case QChar::Script_Thai:
+    case QChar::Script_Lao:
+    case QChar::Script_Khmer:
+    case QChar::Script_Myanmar:
+    case QChar::Script_TaiLe:
+    case QChar::Script_NewTaiLue:
+    case QChar::Script_TaiTham:
+    case QChar::Script_TaiViet:
+    case QChar::Script_Hangul:
+        return true;
+    default:
+        return code == 0x02C8 || code == 0x02CC || code == 0x09F9 || code == 0x0F7F;
+    }
+}
+
 bool hasVisible(const QString &text)
 {
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x20 || c == u'\t'; });
@@ -140,6 +163,15 @@ bool Sink::item()
     return true;
 }
 
+bool Sink::wrap()
+{
+    if (++m_wraps > MaxWraps) {
+        m_full = true;
+        return false;
+    }
+    return true;
+}
+
 // Counts what the character costs the layout and applies the bounds: may
 // change u, set it to 0 to drop the character, or return false when the
 // document is full.
@@ -161,8 +193,15 @@ bool Sink::classify(char32_t code, char16_t &u)
     }
 
     const QChar::Category category = QChar::category(code);
-    if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
-        || category == QChar::Mark_Enclosing) {
+    const bool mark = category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+        || category == QChar::Mark_Enclosing;
+    const bool number = category >= QChar::Number_DecimalDigit && category <= QChar::Number_Other;
+    const bool letter = category >= QChar::Letter_Uppercase && category <= QChar::Letter_Other;
+    // A mark stays on its letter's line, but for those of scripts broken within words.
+    if ((breaksInWords(code) || (!mark && ((!letter && !number) || code >= 0x2E80))) && !wrap())
+        return false;
+
+    if (mark) {
         if (++m_marks > MaxMarks) {
             if (code > 0xFFFF)
                 m_pending.chop(1); // its high surrogate
@@ -171,15 +210,6 @@ bool Sink::classify(char32_t code, char16_t &u)
         return true;
     }
     m_marks = 0;
-
-    const bool number = category >= QChar::Number_DecimalDigit && category <= QChar::Number_Other;
-    const bool letter = category >= QChar::Letter_Uppercase && category <= QChar::Letter_Other;
-    if ((!letter && !number) || code >= 0x2E80) {
-        if (++m_wraps > MaxWraps) {
-            m_full = true;
-            return false;
-        }
-    }
 
     bool boundary = false;
     const int script = QChar::script(code);

@@ -30,8 +30,9 @@ public:
     static constexpr int MaxUnbrokenRun = 1024;
     // At a narrow width, or under a wide indent, every place where a line
     // may break is a line, each a microsecond of layout at every width: past
-    // MaxWraps of them (spaces, punctuation, ideographs) the rest of the
-    // document is left out.
+    // MaxWraps of them (spaces, punctuation, ideographs, and every letter of
+    // the scripts broken within words, such as Thai) the rest of the document
+    // is left out.
     static constexpr int MaxWraps = 8192;
     // Qt shapes each piece of text of one format, script and direction, and
     // each tab, on its own, a few microseconds each: past MaxItems such
@@ -76,6 +77,7 @@ private:
     void openBlock();
     bool spend(qint64 height);
     bool item();
+    bool wrap();
     bool classify(char32_t code, char16_t &u);
 
     QTextCursor m_cursor;

@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QtTest>
 
@@ -111,6 +112,9 @@ private slots:
     void malformed();
     void bounds_data();
     void bounds();
+    void breaksWithinWords_data();
+    void breaksWithinWords();
+    void everyLetterThatBreaksIsCounted();
     void faces();
     void hugeDocumentsKeepTheirText_data();
     void hugeDocumentsKeepTheirText();
@@ -790,6 +794,96 @@ void tst_RtfReader::bounds()
     const QString text = allText(*doc);
     QCOMPARE(text.count(counted[0]), first);
     QCOMPARE(text.count(counted[1]), second);
+}
+
+namespace {
+
+// Where Qt's line breaking may end a line inside the block's text.
+int lineBreaks(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    int breaks = 0;
+    while (finder.toNextBoundary() > 0 && finder.position() < text.size())
+        ++breaks;
+    return breaks;
+}
+
+} // namespace
+
+void tst_RtfReader::breaksWithinWords_data()
+{
+    using rtf::detail::Sink;
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+
+    // Eight times the bound in letters; Thai and Burmese break every few.
+    const auto utf8 = [](const QString &word) {
+        QString text;
+        while (text.size() < 8 * Sink::MaxWraps)
+            text += word;
+        return std::pair("{\\rtf1\\ansi\\ansicpg65001 " + text.toUtf8() + "}", text);
+    };
+    QStringEncoder thai("windows-874");
+    QString text;
+    while (text.size() < 8 * Sink::MaxWraps)
+        text += u"ภาษาไทยเป็นภาษาที่ใช้กันในประเทศไทย"_qs;
+    QTest::newRow("Thai in code page 874") << "{\\rtf1\\ansi\\ansicpg874 " + QByteArray(thai(text)) + "}" << text;
+    const auto rows = {std::pair("Burmese", u"မြန်မာဘာသာစကားသည်"_qs), std::pair("Lao", u"ພາສາລາວເປັນພາສາ"_qs),
+                       std::pair("Khmer", u"ភាសាខ្មែរជាភាសា"_qs), std::pair("Hangul jamo", u"\u1100\u1161\u11A8"_qs),
+                       std::pair("stress marks", u"a\u02C8"_qs)};
+    for (const auto &[name, word] : rows) {
+        const auto [rtf, words] = utf8(word);
+        QTest::newRow(name) << rtf << words;
+    }
+}
+
+// Text in a script that Qt breaks within words, with no space, keeps no more
+// places to break than the bound, and past it the rest is left out.
+void tst_RtfReader::breaksWithinWords()
+{
+    using rtf::detail::Sink;
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+
+    const auto doc = rtf::read(rtf);
+    QVERIFY(doc);
+    QString read = allText(*doc);
+    const int added = int(read.count(QChar(0x200B))); // breaks in runs too long, bounded apart
+    QVERIFY(lineBreaks(read) <= Sink::MaxWraps + added);
+    read.remove(QChar(0x200B));
+    QVERIFY(read.size() >= Sink::MaxWraps / 2);
+    QVERIFY(read.size() < text.size());
+    QVERIFY(text.startsWith(read));
+}
+
+// Every letter, number and mark below the ideographs after which, or before
+// which, Qt's line breaking may end a line counts as a place to break: once
+// the bound is spent on spaces, it is left out.
+void tst_RtfReader::everyLetterThatBreaksIsCounted()
+{
+    using rtf::detail::Sink;
+    const QByteArray spent = "{\\rtf1\\ansi\\uc0 " + QByteArray("a ").repeated(Sink::MaxWraps) + "b";
+    const auto before = rtf::read(spent + "}");
+    QVERIFY(before);
+    QVERIFY(allText(*before).endsWith(u'b'));
+    const QStringList neighbours = {u"a"_qs, u"1"_qs, u"\u0430"_qs, u"\u05D0"_qs, u"\u0915"_qs, u"\u0627"_qs};
+    int breaking = 0;
+    for (char32_t code = 0x80; code < 0x2E80; ++code) {
+        const QChar::Category category = QChar::category(code);
+        if (category > QChar::Number_Other && (category < QChar::Letter_Uppercase || category > QChar::Letter_Other))
+            continue;
+        const QString c = QString::fromUcs4(&code, 1);
+        bool breaks = lineBreaks(c + c + c) > 0;
+        for (const QString &n : neighbours)
+            breaks = breaks || lineBreaks(n + c + n) > 0;
+        if (!breaks)
+            continue;
+        ++breaking;
+        const auto doc = rtf::read(spent + "\\u" + QByteArray::number(uint(code)) + " }");
+        QVERIFY(doc);
+        QVERIFY2(!allText(*doc).contains(c), qPrintable(u"U+%1"_qs.arg(uint(code), 4, 16, QChar(u'0'))));
+    }
+    QVERIFY(breaking > 0);
 }
 
 // Past the most faces a document may use, text keeps the face before it.
