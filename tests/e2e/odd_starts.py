@@ -20,6 +20,9 @@ SCENARIO is one of:
                (a pty) that is then closed: the kernel's SIGHUP and the
                shell's come back to back, and the program ends with 0.
   signal_burst 100 of one signal at once, with the intro window up: 0.
+  stopped_display  the X server stopped (SIGSTOP) with the intro window
+               up: SIGTERM ends the program with 0 within its bound, though
+               the server never answers.
   early_signal SIGTERM at a table of delays after the start, while Qt
                starts and while a stopped session bus is asked, before the
                event loop runs: 0.
@@ -33,6 +36,7 @@ import ctypes
 import os
 import pty
 import signal
+import subprocess
 import sys
 import tempfile
 import time
@@ -296,11 +300,42 @@ def early_signal(program, workdir):
         harness.kill_all([server])
 
 
+# Once its event loop is left the program is gone within 2 s, whatever the
+# display server does; the second more is for a loaded machine.
+END_BOUND = 2.0 + 1.0
+
+
+def stopped_display(program, workdir):
+    server, display = harness.start_x_server()
+    app = None
+    try:
+        env = environment(workdir, DISPLAY=display)
+        app = harness.start_program(program, env, workdir)
+        harness.wait(lambda: intro_shown(env), "the intro window", {"the program": app})
+        server.send_signal(signal.SIGSTOP)
+        sent = time.monotonic()
+        app.send_signal(signal.SIGTERM)
+        try:
+            code = app.wait(END_BOUND)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"still running {END_BOUND:.0f} s after SIGTERM, the X server stopped") from None
+        print(f"gone {time.monotonic() - sent:.2f} s after SIGTERM", flush=True)
+        output = harness.program_output(workdir)
+        if code != 0 or output:
+            raise Failure(f"exit code {code}, expected 0; the program printed {output!r}")
+    finally:
+        if server.poll() is None:
+            server.send_signal(signal.SIGCONT)
+        harness.kill_all([app, server])
+
+
 SCENARIOS = {"no_display": no_display, "silent_bus": silent_bus, "signal": real_signal,
-             "terminal_closed": terminal_closed, "signal_burst": signal_burst, "early_signal": early_signal}
+             "terminal_closed": terminal_closed, "signal_burst": signal_burst, "early_signal": early_signal,
+             "stopped_display": stopped_display}
 X_TOOLS = ["Xvfb", "xdotool"]
 TOOLS = {"no_display": [], "silent_bus": X_TOOLS + ["dbus-daemon"], "signal": X_TOOLS + ["dbus-daemon"],
-         "terminal_closed": X_TOOLS + ["bash"], "signal_burst": X_TOOLS, "early_signal": ["Xvfb", "dbus-daemon"]}
+         "terminal_closed": X_TOOLS + ["bash"], "signal_burst": X_TOOLS, "early_signal": ["Xvfb", "dbus-daemon"],
+         "stopped_display": X_TOOLS}
 
 
 def main():
