@@ -119,12 +119,29 @@ void holdOrFail(QtMsgType type, const QMessageLogContext &context, const QString
     }
 }
 
+// Exit status 1 too: as with no display, the lesson could not be shown to
+// its end, and a launcher or a script should see that.
+QByteArray g_lostDisplayLine;
+
+// Qt says that the display's connection broke in English and then calls
+// exit(1), whose teardown would wait on that connection. The program says
+// so in one line instead, and ends at once.
+void passOnOrEnd(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.startsWith(u"The X11 connection broke") || text.startsWith(u"The Wayland connection broke")) {
+        std::fputs(g_lostDisplayLine.constData(), stderr);
+        std::_Exit(1);
+    }
+    g_previous(type, context, text);
+}
+
 QApplication *openDisplay(const QByteArray &program)
 {
     g_noDisplayLine = program + ": не найден дисплей, окна урока показать негде (no display found)\n";
+    g_lostDisplayLine = program + ": связь с дисплеем потеряна, урок окончен (the display connection was lost)\n";
     g_previous = qInstallMessageHandler(holdOrFail);
     auto app = new QApplication(g_argc, g_argv);
-    qInstallMessageHandler(g_previous);
+    qInstallMessageHandler(passOnOrEnd);
     const QMutexLocker lock(&g_heldMutex);
     passOnHeld();
     return app;

@@ -23,6 +23,9 @@ SCENARIO is one of:
   stopped_display  the X server stopped (SIGSTOP) with the intro window
                up: SIGTERM ends the program with 0 within its bound, though
                the server never answers.
+  display_lost the intro window is up, then the X server is killed, or the
+               program's connection to it (xkill): the program says so in
+               one line and ends with 1.
   early_signal SIGTERM at a table of delays after the start, while Qt
                starts and while a stopped session bus is asked, before the
                event loop runs: 0.
@@ -47,6 +50,7 @@ import harness  # noqa: E402
 from harness import INTRO, Failure  # noqa: E402
 
 NO_DISPLAY = "Буквоград: не найден дисплей, окна урока показать негде (no display found)"
+LOST_DISPLAY = "Буквоград: связь с дисплеем потеряна, урок окончен (the display connection was lost)"
 SILENT_BUS = "Буквоград: шина сеанса D-Bus не отвечает, урок идёт без неё (the session bus does not answer)"
 
 
@@ -329,13 +333,40 @@ def stopped_display(program, workdir):
         harness.kill_all([app, server])
 
 
+def display_lost(program, workdir):
+    def server_killed(server, env, window):
+        server.kill()
+
+    def client_killed(server, env, window):
+        result = harness.run(["xkill", "-id", str(window)], env)
+        if result.returncode != 0:
+            raise Failure(f"xkill: {result.stderr.strip()}")
+
+    for name, lose in [("the X server killed", server_killed), ("its X client killed (xkill)", client_killed)]:
+        print(f"-- {name}", flush=True)
+        server, display = harness.start_x_server()
+        app = None
+        try:
+            env = environment(workdir, DISPLAY=display)
+            app = harness.start_program(program, env, workdir)
+            window = harness.wait(lambda: harness.windows(env, "--name", f"^{INTRO}$"), "the intro window",
+                                  {"the program": app})[0]
+            lose(server, env, window)
+            code = harness.exit_code(app, f"the program to end with {name}")
+            output = harness.program_output(workdir)
+            if code != 1 or output != LOST_DISPLAY:
+                raise Failure(f"{name}: exit code {code}, expected 1; printed {output!r}, expected {LOST_DISPLAY!r}")
+        finally:
+            harness.kill_all([app, server])
+
+
 SCENARIOS = {"no_display": no_display, "silent_bus": silent_bus, "signal": real_signal,
              "terminal_closed": terminal_closed, "signal_burst": signal_burst, "early_signal": early_signal,
-             "stopped_display": stopped_display}
+             "stopped_display": stopped_display, "display_lost": display_lost}
 X_TOOLS = ["Xvfb", "xdotool"]
 TOOLS = {"no_display": [], "silent_bus": X_TOOLS + ["dbus-daemon"], "signal": X_TOOLS + ["dbus-daemon"],
          "terminal_closed": X_TOOLS + ["bash"], "signal_burst": X_TOOLS, "early_signal": ["Xvfb", "dbus-daemon"],
-         "stopped_display": X_TOOLS}
+         "stopped_display": X_TOOLS, "display_lost": X_TOOLS + ["xkill"]}
 
 
 def main():
