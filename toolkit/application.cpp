@@ -135,6 +135,23 @@ void passOnOrEnd(QtMsgType type, const QMessageLogContext &context, const QStrin
     g_previous(type, context, text);
 }
 
+// Qt tries the platforms of a list in turn (desktop/platform.cpp asks for
+// X11, then Wayland): once a later one has opened, what the attempts before
+// it said is dropped, as the lesson runs as it should. Qt ends each failed
+// attempt by saying that it could not load the plugin.
+void dropFailedAttempts()
+{
+    const QString first = qEnvironmentVariable("QT_QPA_PLATFORM").section(u';', 0, 0).section(u':', 0, 0);
+    if (first.isEmpty() || first == QGuiApplication::platformName())
+        return;
+    for (qsizetype i = g_held.size() - 1; i >= 0; --i) {
+        if (g_held[i].category == "qt.qpa.plugin" && g_held[i].text.startsWith(u"Could not load the Qt platform plugin")) {
+            g_held.remove(0, i + 1);
+            return;
+        }
+    }
+}
+
 QApplication *openDisplay(const QByteArray &program)
 {
     g_noDisplayLine = program + ": не найден дисплей, окна урока показать негде (no display found)\n";
@@ -143,6 +160,7 @@ QApplication *openDisplay(const QByteArray &program)
     auto app = new QApplication(g_argc, g_argv);
     qInstallMessageHandler(passOnOrEnd);
     const QMutexLocker lock(&g_heldMutex);
+    dropFailedAttempts();
     passOnHeld();
     return app;
 }

@@ -26,6 +26,10 @@ SCENARIO is one of:
   display_lost the intro window is up, then the X server is killed, or the
                program's connection to it (xkill): the program says so in
                one line and ends with 1.
+  stale_display  DISPLAY names no X server and a Wayland compositor (weston,
+               headless) is there: the program goes on on Wayland, saying
+               nothing of the X display it tried first, and SIGTERM ends it
+               with 0.
   early_signal SIGTERM at a table of delays after the start, while Qt
                starts and while a stopped session bus is asked, before the
                event loop runs: 0.
@@ -360,13 +364,37 @@ def display_lost(program, workdir):
             harness.kill_all([app, server])
 
 
+def stale_display(program, workdir):
+    env = environment(workdir)
+    socket = "bukvograd-odd-starts"
+    weston = harness.spawn(["weston", "--backend=headless-backend.so", "--use-pixman", "--socket=" + socket,
+                            "--log=" + os.path.join(workdir, "weston.log")], env=env, cwd=workdir)
+    app = None
+    try:
+        harness.wait(lambda: os.path.exists(os.path.join(env["XDG_RUNTIME_DIR"], socket)), "weston",
+                     {"weston": weston})
+        env.update(DISPLAY=":" + str(900 + os.getpid() % 90), WAYLAND_DISPLAY=socket)
+        app = harness.start_program(program, env, workdir)
+        harness.wait(lambda: catches_sigterm(app.pid), "the SIGTERM handler", {"the program": app})
+        # Served once the display has opened, before the first window.
+        app.send_signal(signal.SIGTERM)
+        code = harness.exit_code(app, "the program to end after SIGTERM")
+        output = harness.program_output(workdir)
+        if code != 0 or output:
+            raise Failure(f"exit code {code}, 0 expected (on Wayland); printed {output!r}, nothing expected")
+    finally:
+        harness.kill_all([app, weston])
+
+
 SCENARIOS = {"no_display": no_display, "silent_bus": silent_bus, "signal": real_signal,
              "terminal_closed": terminal_closed, "signal_burst": signal_burst, "early_signal": early_signal,
-             "stopped_display": stopped_display, "display_lost": display_lost}
+             "stopped_display": stopped_display, "display_lost": display_lost,
+             "stale_display": stale_display}
 X_TOOLS = ["Xvfb", "xdotool"]
 TOOLS = {"no_display": [], "silent_bus": X_TOOLS + ["dbus-daemon"], "signal": X_TOOLS + ["dbus-daemon"],
          "terminal_closed": X_TOOLS + ["bash"], "signal_burst": X_TOOLS, "early_signal": ["Xvfb", "dbus-daemon"],
-         "stopped_display": X_TOOLS, "display_lost": X_TOOLS + ["xkill"]}
+         "stopped_display": X_TOOLS, "display_lost": X_TOOLS + ["xkill"],
+         "stale_display": ["weston"]}
 
 
 def main():
