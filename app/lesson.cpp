@@ -50,6 +50,7 @@ int lessonMain()
         Application->CreateForm(Form3);
         Application->CreateForm(Form4);
         Application->CreateForm(Form5);
+        Desktop::serveEarlySignals();
         Application->Run();
     } catch (const std::exception &e) {
         Application->ShowException(e);

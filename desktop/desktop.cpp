@@ -15,6 +15,7 @@ namespace Desktop {
 
 void prepare(const QByteArray &program)
 {
+    catchTerminationSignals();
     forgoSilentSessionBus(program);
     const QByteArray platform = preferredPlatform(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"),
                                                   qgetenv("WAYLAND_DISPLAY"));
@@ -28,6 +29,11 @@ void attach(std::function<void()> terminate)
     watchTerminationSignals(std::move(terminate));
     installAccessibility();
     useX11WindowManager();
+}
+
+void serveEarlySignals()
+{
+    serveTerminationSignals();
 }
 
 } // namespace Desktop

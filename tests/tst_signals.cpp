@@ -78,6 +78,8 @@ private slots:
 
     void signalEndsTheProgram_data();
     void signalEndsTheProgram();
+    void signalDuringStart_data();
+    void signalDuringStart();
 };
 
 void tst_Signals::signalEndsTheProgram_data()
@@ -174,6 +176,32 @@ void tst_Signals::signalEndsTheProgram()
     QVERIFY(Application->Forms().isEmpty());
     for (QWidget *w : QApplication::topLevelWidgets())
         QVERIFY2(!w->isVisible(), w->metaObject()->className());
+}
+
+void tst_Signals::signalDuringStart_data()
+{
+    QTest::addColumn<int>("signo");
+    QTest::addColumn<int>("count");
+    QTest::newRow("SIGTERM") << SIGTERM << 1;
+    QTest::newRow("SIGINT") << SIGINT << 1;
+    QTest::newRow("SIGHUP, as a closed terminal sends it twice") << SIGHUP << 2;
+    QTest::newRow("100 SIGTERM") << SIGTERM << 100;
+}
+
+// A signal caught before the event loop runs (the windows are being made)
+// ends the program with 0 before any window shows.
+void tst_Signals::signalDuringStart()
+{
+    QFETCH(int, signo);
+    QFETCH(int, count);
+    ShownAfterSignal watch;
+    watch.sent = true;
+    for (int i = 0; i < count; ++i)
+        ::kill(::getpid(), signo);
+    QCOMPARE(lessonMain(), 0);
+    QVERIFY(Application->Terminated());
+    QCOMPARE(watch.shown, QStringList());
+    QVERIFY(Application->Forms().isEmpty());
 }
 
 int main(int argc, char **argv)

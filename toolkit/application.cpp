@@ -119,13 +119,48 @@ void holdOrFail(QtMsgType type, const QMessageLogContext &context, const QString
     }
 }
 
+// Exit status 1 too: as with no display, the lesson could not be shown to
+// its end, and a launcher or a script should see that.
+QByteArray g_lostDisplayLine;
+
+// Qt says that the display's connection broke in English and then calls
+// exit(1), whose teardown would wait on that connection. The program says
+// so in one line instead, and ends at once.
+void passOnOrEnd(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.startsWith(u"The X11 connection broke") || text.startsWith(u"The Wayland connection broke")) {
+        std::fputs(g_lostDisplayLine.constData(), stderr);
+        std::_Exit(1);
+    }
+    g_previous(type, context, text);
+}
+
+// Qt tries the platforms of a list in turn (desktop/platform.cpp asks for
+// X11, then Wayland): once a later one has opened, what the attempts before
+// it said is dropped, as the lesson runs as it should. Qt ends each failed
+// attempt by saying that it could not load the plugin.
+void dropFailedAttempts()
+{
+    const QString first = qEnvironmentVariable("QT_QPA_PLATFORM").section(u';', 0, 0).section(u':', 0, 0);
+    if (first.isEmpty() || first == QGuiApplication::platformName())
+        return;
+    for (qsizetype i = g_held.size() - 1; i >= 0; --i) {
+        if (g_held[i].category == "qt.qpa.plugin" && g_held[i].text.startsWith(u"Could not load the Qt platform plugin")) {
+            g_held.remove(0, i + 1);
+            return;
+        }
+    }
+}
+
 QApplication *openDisplay(const QByteArray &program)
 {
     g_noDisplayLine = program + ": не найден дисплей, окна урока показать негде (no display found)\n";
+    g_lostDisplayLine = program + ": связь с дисплеем потеряна, урок окончен (the display connection was lost)\n";
     g_previous = qInstallMessageHandler(holdOrFail);
     auto app = new QApplication(g_argc, g_argv);
-    qInstallMessageHandler(g_previous);
+    qInstallMessageHandler(passOnOrEnd);
     const QMutexLocker lock(&g_heldMutex);
+    dropFailedAttempts();
     passOnHeld();
     return app;
 }

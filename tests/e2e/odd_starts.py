@@ -16,16 +16,37 @@ SCENARIO is one of:
   signal       the intro window is up on an X server, once with a session
                bus of its own (as a desktop runs it) and once with none;
                SIGTERM ends the program with 0 and its window goes.
+  terminal_closed  the program run by an interactive shell on a terminal
+               (a pty) that is then closed: the kernel's SIGHUP and the
+               shell's come back to back, and the program ends with 0.
+  signal_burst 100 of one signal at once, with the intro window up: 0.
+  stopped_display  the X server stopped (SIGSTOP) with the intro window
+               up: SIGTERM ends the program with 0 within its bound, though
+               the server never answers.
+  display_lost the intro window is up, then the X server is killed, or the
+               program's connection to it (xkill): the program says so in
+               one line and ends with 1.
+  stale_display  DISPLAY names no X server and a Wayland compositor (weston,
+               headless) is there: the program goes on on Wayland, saying
+               nothing of the X display it tried first, and SIGTERM ends it
+               with 0.
+  early_signal SIGTERM at a table of delays after the start, while Qt
+               starts and while a stopped session bus is asked, before the
+               event loop runs: 0.
 
 Every wait is on a window or a process, bounded by a timeout that only
 guards against a hang. Exits 77 (skipped) when a tool is missing.
 """
 
 import argparse
+import ctypes
 import os
+import pty
 import signal
+import subprocess
 import sys
 import tempfile
+import time
 
 sys.dont_write_bytecode = True  # no compiled copy of the harness in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -33,6 +54,7 @@ import harness  # noqa: E402
 from harness import INTRO, Failure  # noqa: E402
 
 NO_DISPLAY = "Буквоград: не найден дисплей, окна урока показать негде (no display found)"
+LOST_DISPLAY = "Буквоград: связь с дисплеем потеряна, урок окончен (the display connection was lost)"
 SILENT_BUS = "Буквоград: шина сеанса D-Bus не отвечает, урок идёт без неё (the session bus does not answer)"
 
 
@@ -123,8 +145,256 @@ def real_signal(program, workdir):
     signal_ends(program, workdir, None, "")
 
 
-SCENARIOS = {"no_display": no_display, "silent_bus": silent_bus, "signal": real_signal}
-TOOLS = {"no_display": [], "silent_bus": ["Xvfb", "xdotool", "dbus-daemon"], "signal": ["Xvfb", "xdotool", "dbus-daemon"]}
+def catches_sigterm(pid):
+    """Whether the process has its SIGTERM handler in place (SigCgt)."""
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("SigCgt:"):
+                return bool(int(line.split()[1], 16) & (1 << (signal.SIGTERM - 1)))
+    return False
+
+
+def children(pid):
+    found = []
+    for entry in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                # The name in parentheses may hold spaces; the parent follows it.
+                if int(stat.read().rpartition(")")[2].split()[1]) == pid:
+                    found.append(int(entry))
+        except (ValueError, OSError):
+            continue
+    return found
+
+
+def reap(pid, what):
+    """The exit code of a process that is, or is to become, this script's
+    child (a subreaper's), once it has ended."""
+    result = []
+
+    def ended():
+        try:
+            done, status = os.waitpid(pid, os.WNOHANG)
+        except ChildProcessError:  # still the child of its shell
+            return False
+        if done:
+            result.append(os.waitstatus_to_exitcode(status))
+        return bool(done)
+
+    harness.wait(ended, what)
+    return result[0]
+
+
+def terminal_closed(program, workdir, runs=10):
+    # The program outlives its shell: it comes to this script, which can then
+    # take its exit code.
+    PR_SET_CHILD_SUBREAPER = 36
+    ctypes.CDLL("libc.so.6", use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1)
+    server, display = harness.start_x_server()
+    codes = []
+    try:
+        env = environment(workdir, DISPLAY=display)
+        log = os.path.join(workdir, "program.log")
+        for run in range(runs):
+            shell, master = pty.fork()
+            if shell == 0:
+                harness.die_with_us()
+                # A job of its own, which bash would not be for a last command.
+                os.execvpe("bash", ["bash", "--norc", "--noprofile", "-i", "-c", f"'{program}' 2>>'{log}'; :"], env)
+            # bash writes its prompt and job notices there: read, or it may block.
+            os.set_blocking(master, False)
+            try:
+                app = harness.wait(lambda: children(shell), "the shell to start the program")[0]
+                harness.wait(lambda: intro_shown(env), "the intro window")
+                os.close(master)
+                reap(shell, "the shell to end")
+                codes.append(reap(app, "the program to end after the terminal closed"))
+            finally:
+                for pid in children(os.getpid()):
+                    if pid != server.pid:
+                        os.kill(pid, signal.SIGKILL)
+        print(f"exit codes over {runs} runs: {codes}", flush=True)
+        output = harness.program_output(workdir)
+        if codes != [0] * runs or output:
+            raise Failure(f"exit codes {codes}, expected 0 each time; the program printed {output!r}")
+    finally:
+        harness.kill_all([server])
+
+
+def signal_burst(program, workdir):
+    server, display = harness.start_x_server()
+    try:
+        env = environment(workdir, DISPLAY=display)
+        for signo in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            print(f"-- 100 of {signo.name}", flush=True)
+            app = harness.start_program(program, env, workdir)
+            try:
+                harness.wait(lambda: intro_shown(env), "the intro window", {"the program": app})
+                for _ in range(100):
+                    os.kill(app.pid, signo)
+                code = harness.exit_code(app, f"the program to end after 100 of {signo.name}")
+                output = harness.program_output(workdir)
+                if code != 0 or output:
+                    raise Failure(f"{signo.name}: exit code {code}, expected 0; the program printed {output!r}")
+            finally:
+                harness.kill_all([app])
+    finally:
+        harness.kill_all([server])
+
+
+def sockets(pid):
+    try:
+        return [fd for fd in os.listdir(f"/proc/{pid}/fd")
+                if os.readlink(f"/proc/{pid}/fd/{fd}").startswith("socket:")]
+    except OSError:  # it has just ended, or a descriptor has just closed
+        return []
+
+
+def early_signals(program, workdir, env, delays_ms, expected_output):
+    """SIGTERM at each delay after the start; the handler must be in place
+    before the program opens its first socket (the session bus's probe, or
+    the display's connection), so that a signal in either wait is served.
+    The delays count from the start, but no signal goes before the handler
+    is in place: in the few milliseconds before the program's first
+    instruction the dynamic loader maps its libraries, and a signal then has
+    its default action, in any program. Returns when, after the start, the
+    handler was in place, in ms."""
+    caught_after = []
+    for delay_ms in delays_ms:
+        app = harness.start_program(program, env, workdir)
+        started = time.monotonic()
+        try:
+            # Not harness.wait: its polls are further apart than the delays.
+            # The sockets are looked at first: one seen before a handler that
+            # is not there yet was opened before the handler came.
+            while True:
+                opened = sockets(app.pid)
+                if catches_sigterm(app.pid):
+                    break
+                if opened:
+                    raise Failure("a socket is open before the SIGTERM handler is in place")
+                if app.poll() is not None or time.monotonic() > started + harness.WAIT:
+                    raise Failure(f"no SIGTERM handler came (exit {app.poll()})")
+                time.sleep(0.0002)
+            caught_after.append(round((time.monotonic() - started) * 1000))
+            time.sleep(max(0.0, started + delay_ms / 1000 - time.monotonic()))
+            app.send_signal(signal.SIGTERM)
+            code = harness.exit_code(app, f"the program to end after SIGTERM at {delay_ms} ms")
+            output = harness.program_output(workdir)
+            if code != 0 or output != expected_output:
+                raise Failure(f"SIGTERM at {delay_ms} ms: exit code {code}, expected 0; printed {output!r}")
+        finally:
+            harness.kill_all([app])
+    return caught_after
+
+
+def early_signal(program, workdir):
+    server, display = harness.start_x_server()
+    try:
+        env = environment(workdir, DISPLAY=display)
+        print("-- while Qt starts", flush=True)
+        caught = early_signals(program, workdir, env, (0, 1, 2, 5, 10, 20, 30, 50, 75, 100), "")
+        print(f"SIGTERM handler in place after (ms): {caught}", flush=True)
+        print("-- while a stopped session bus is asked", flush=True)
+        daemon, bus_address = harness.session_bus(f"unix:path={workdir}/bus")
+        daemon.send_signal(signal.SIGSTOP)
+        try:
+            env.update(DBUS_SESSION_BUS_ADDRESS=bus_address)
+            caught = early_signals(program, workdir, env, (0, 50, 100), SILENT_BUS)
+            print(f"SIGTERM handler in place after (ms): {caught}", flush=True)
+        finally:
+            harness.kill_all([daemon])
+    finally:
+        harness.kill_all([server])
+
+
+# Once its event loop is left the program is gone within 2 s, whatever the
+# display server does; the second more is for a loaded machine.
+END_BOUND = 2.0 + 1.0
+
+
+def stopped_display(program, workdir):
+    server, display = harness.start_x_server()
+    app = None
+    try:
+        env = environment(workdir, DISPLAY=display)
+        app = harness.start_program(program, env, workdir)
+        harness.wait(lambda: intro_shown(env), "the intro window", {"the program": app})
+        server.send_signal(signal.SIGSTOP)
+        sent = time.monotonic()
+        app.send_signal(signal.SIGTERM)
+        try:
+            code = app.wait(END_BOUND)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"still running {END_BOUND:.0f} s after SIGTERM, the X server stopped") from None
+        print(f"gone {time.monotonic() - sent:.2f} s after SIGTERM", flush=True)
+        output = harness.program_output(workdir)
+        if code != 0 or output:
+            raise Failure(f"exit code {code}, expected 0; the program printed {output!r}")
+    finally:
+        if server.poll() is None:
+            server.send_signal(signal.SIGCONT)
+        harness.kill_all([app, server])
+
+
+def display_lost(program, workdir):
+    def server_killed(server, env, window):
+        server.kill()
+
+    def client_killed(server, env, window):
+        result = harness.run(["xkill", "-id", str(window)], env)
+        if result.returncode != 0:
+            raise Failure(f"xkill: {result.stderr.strip()}")
+
+    for name, lose in [("the X server killed", server_killed), ("its X client killed (xkill)", client_killed)]:
+        print(f"-- {name}", flush=True)
+        server, display = harness.start_x_server()
+        app = None
+        try:
+            env = environment(workdir, DISPLAY=display)
+            app = harness.start_program(program, env, workdir)
+            window = harness.wait(lambda: harness.windows(env, "--name", f"^{INTRO}$"), "the intro window",
+                                  {"the program": app})[0]
+            lose(server, env, window)
+            code = harness.exit_code(app, f"the program to end with {name}")
+            output = harness.program_output(workdir)
+            if code != 1 or output != LOST_DISPLAY:
+                raise Failure(f"{name}: exit code {code}, expected 1; printed {output!r}, expected {LOST_DISPLAY!r}")
+        finally:
+            harness.kill_all([app, server])
+
+
+def stale_display(program, workdir):
+    env = environment(workdir)
+    socket = "bukvograd-odd-starts"
+    weston = harness.spawn(["weston", "--backend=headless-backend.so", "--use-pixman", "--socket=" + socket,
+                            "--log=" + os.path.join(workdir, "weston.log")], env=env, cwd=workdir)
+    app = None
+    try:
+        harness.wait(lambda: os.path.exists(os.path.join(env["XDG_RUNTIME_DIR"], socket)), "weston",
+                     {"weston": weston})
+        env.update(DISPLAY=":" + str(900 + os.getpid() % 90), WAYLAND_DISPLAY=socket)
+        app = harness.start_program(program, env, workdir)
+        harness.wait(lambda: catches_sigterm(app.pid), "the SIGTERM handler", {"the program": app})
+        # Served once the display has opened, before the first window.
+        app.send_signal(signal.SIGTERM)
+        code = harness.exit_code(app, "the program to end after SIGTERM")
+        output = harness.program_output(workdir)
+        if code != 0 or output:
+            raise Failure(f"exit code {code}, 0 expected (on Wayland); printed {output!r}, nothing expected")
+    finally:
+        harness.kill_all([app, weston])
+
+
+SCENARIOS = {"no_display": no_display, "silent_bus": silent_bus, "signal": real_signal,
+             "terminal_closed": terminal_closed, "signal_burst": signal_burst, "early_signal": early_signal,
+             "stopped_display": stopped_display, "display_lost": display_lost,
+             "stale_display": stale_display}
+X_TOOLS = ["Xvfb", "xdotool"]
+TOOLS = {"no_display": [], "silent_bus": X_TOOLS + ["dbus-daemon"], "signal": X_TOOLS + ["dbus-daemon"],
+         "terminal_closed": X_TOOLS + ["bash"], "signal_burst": X_TOOLS, "early_signal": ["Xvfb", "dbus-daemon"],
+         "stopped_display": X_TOOLS, "display_lost": X_TOOLS + ["xkill"],
+         "stale_display": ["weston"]}
 
 
 def main():
