@@ -3,6 +3,7 @@
 #include "desktop/desktop.h"
 
 #include "desktop/accessibility.h"
+#include "desktop/accessibilitybus.h"
 #include "desktop/fontconfig.h"
 #include "desktop/platform.h"
 #include "desktop/sessionbus.h"
@@ -17,6 +18,7 @@ void prepare(const QByteArray &program)
 {
     catchTerminationSignals();
     forgoSilentSessionBus(program);
+    forgoSilentAccessibilityBus(program);
     const QByteArray platform = preferredPlatform(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"),
                                                   qgetenv("WAYLAND_DISPLAY"));
     if (!platform.isEmpty())

@@ -11,9 +11,10 @@ namespace Desktop {
 
 // Before the Qt application is made: first SIGTERM, SIGINT and SIGHUP are
 // caught, to be served once the event loop runs; then a session bus that
-// does not answer is forgone, the window-system platform chosen, fontconfig
-// given the design fonts' folder. program names the program in what it says
-// on stderr.
+// does not answer is forgone, and so is the screen-reader bridge when a
+// daemon of the accessibility bus does not; the window-system platform
+// chosen, fontconfig given the design fonts' folder. program names the
+// program in what it says on stderr.
 void prepare(const QByteArray &program);
 
 // Once the Qt application is made: SIGTERM, SIGINT and SIGHUP call terminate

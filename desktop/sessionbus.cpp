@@ -86,16 +86,20 @@ Probe probeEntry(const QByteArray &entry, const QDeadlineTimer &deadline)
 
 namespace Desktop {
 
-void forgoSilentSessionBus(const QByteArray &program)
+QByteArray sessionBusAddress()
 {
-    QByteArray addresses = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    if (addresses.isEmpty()) {
-        // Where libdbus looks when the variable is not set.
-        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-        if (runtime.isEmpty() || !QFileInfo::exists(QString::fromLocal8Bit(runtime + "/bus")))
-            return;
-        addresses = "unix:path=" + runtime + "/bus";
-    }
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!address.isEmpty())
+        return address;
+    // Where libdbus looks when the variable is not set.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty() || !QFileInfo::exists(QString::fromLocal8Bit(runtime + "/bus")))
+        return {};
+    return "unix:path=" + runtime + "/bus";
+}
+
+bool busIsSilent(const QByteArray &addresses)
+{
     const QDeadlineTimer deadline(answerWithinMs);
     // libdbus takes the first entry that it can connect to.
     for (const QByteArray &entry : addresses.split(';')) {
@@ -103,17 +107,25 @@ void forgoSilentSessionBus(const QByteArray &program)
         case Probe::Unreachable:
             continue;
         case Probe::Silent:
-            std::fprintf(stderr, "%s: шина сеанса D-Bus не отвечает, урок идёт без неё "
-                                 "(the session bus does not answer)\n",
-                         program.constData());
-            // An address that libdbus refuses at once: nothing waits on the bus.
-            qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-            return;
+            return true;
         case Probe::Answered:
         case Probe::NotProbed:
-            return;
+            return false;
         }
     }
+    return false;
+}
+
+void forgoSilentSessionBus(const QByteArray &program)
+{
+    const QByteArray addresses = sessionBusAddress();
+    if (addresses.isEmpty() || !busIsSilent(addresses))
+        return;
+    std::fprintf(stderr, "%s: шина сеанса D-Bus не отвечает, урок идёт без неё "
+                         "(the session bus does not answer)\n",
+                 program.constData());
+    // An address that libdbus refuses at once: nothing waits on the bus.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
 } // namespace Desktop

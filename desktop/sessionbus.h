@@ -16,4 +16,13 @@ namespace Desktop {
 // no timeout; a Qt whose first call on the bus is bounded would let it go.
 void forgoSilentSessionBus(const QByteArray &program);
 
+// The session bus's address as libdbus finds it: DBUS_SESSION_BUS_ADDRESS,
+// else the runtime folder's bus; empty when there is neither.
+QByteArray sessionBusAddress();
+
+// Whether the bus at addresses (D-Bus entries separated by ';', the first
+// that accepts a connection taken, as libdbus does) accepts it and then does
+// not answer within 2 s.
+bool busIsSilent(const QByteArray &addresses);
+
 } // namespace Desktop

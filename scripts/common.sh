@@ -7,8 +7,9 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Debian packages needed to build and run the lesson (libxcb1-dev: the
 # toolkit asks the X window manager about frames over Qt's connection;
-# python3: the build draws the windows' pictures).
-BUILD_PACKAGES=(cmake g++ make pkgconf python3 qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libxcb1-dev libfontconfig-dev fonts-liberation2)
+# libdbus-1-dev: the accessibility bus is asked before Qt starts; python3:
+# the build draws the windows' pictures).
+BUILD_PACKAGES=(cmake g++ make pkgconf python3 qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libxcb1-dev libfontconfig-dev libdbus-1-dev fonts-liberation2)
 # Debian packages that only the test suite needs: the validators of the
 # desktop entry and the metainfo; an X server, D-Bus and AT-SPI for the
 # screen-reader tests, and the Orca screen reader (it starts without a

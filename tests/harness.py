@@ -59,12 +59,12 @@ def require(tools, modules=(), missing=()):
         sys.exit(SKIPPED)
 
 
-def wait(condition, what, watch=None, ignore=()):
-    """condition()'s first true value. Fails when the deadline passes, or at
-    once when a process of watch ({name: process}) has ended meanwhile.
-    ignore: the errors condition may raise when what it looked at went
-    away as it looked; they count as not yet."""
-    deadline = time.monotonic() + WAIT
+def wait(condition, what, watch=None, ignore=(), within=WAIT):
+    """condition()'s first true value. Fails when the deadline, within
+    seconds, passes, or at once when a process of watch ({name: process})
+    has ended meanwhile. ignore: the errors condition may raise when what
+    it looked at went away as it looked; they count as not yet."""
+    deadline = time.monotonic() + within
     while True:
         try:
             found = condition()
@@ -80,10 +80,10 @@ def wait(condition, what, watch=None, ignore=()):
         time.sleep(POLL)
 
 
-def exit_code(process, what):
+def exit_code(process, what, within=WAIT):
     """The exit code of a process that is to end by itself; what names the
     wait in a timeout's report."""
-    wait(lambda: process.poll() is not None, what)
+    wait(lambda: process.poll() is not None, what, within=within)
     return process.returncode
 
 

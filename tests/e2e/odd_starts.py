@@ -33,6 +33,14 @@ SCENARIO is one of:
   early_signal SIGTERM at a table of delays after the start, while Qt
                starts and while a stopped session bus is asked, before the
                event loop runs: 0.
+  silent_accessibility
+               accessibility is on, and one of the accessibility bus's
+               launcher, the bus and its registry has been stopped: the
+               intro window comes up, and the first key brings the first
+               quiz, both sooner than a D-Bus timeout; the program says
+               which does not answer, and SIGTERM ends it with 0. With
+               none stopped, the program says nothing and joins the
+               registry.
 
 Every wait is on a window or a process, bounded by a timeout that only
 guards against a hang. Exits 77 (skipped) when a tool is missing.
@@ -40,6 +48,7 @@ guards against a hang. Exits 77 (skipped) when a tool is missing.
 
 import argparse
 import ctypes
+import itertools
 import os
 import pty
 import signal
@@ -56,6 +65,20 @@ from harness import INTRO, Failure  # noqa: E402
 NO_DISPLAY = "Буквоград: не найден дисплей, окна урока показать негде (no display found)"
 LOST_DISPLAY = "Буквоград: связь с дисплеем потеряна, урок окончен (the display connection was lost)"
 SILENT_BUS = "Буквоград: шина сеанса D-Bus не отвечает, урок идёт без неё (the session bus does not answer)"
+# What the program says when a daemon of the accessibility bus does not answer.
+SILENT_ACCESSIBILITY = {
+    "launcher": "Буквоград: служба специальных возможностей не отвечает, урок идёт без чтения с экрана "
+                "(the accessibility bus launcher does not answer)",
+    "bus": "Буквоград: шина специальных возможностей не отвечает, урок идёт без чтения с экрана "
+           "(the accessibility bus does not answer)",
+    "registry": "Буквоград: реестр специальных возможностей не отвечает, урок идёт без чтения с экрана "
+                "(the accessibility registry does not answer)",
+}
+LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+FIRST_QUIZ = harness.FACTS["checkBoxQuizzes"][0]["title"]
+# Below the 25 s that libdbus waits for a reply, which Qt's bridge would
+# wait out at least once on a stopped daemon; far above a loaded start.
+BEFORE_DBUS_TIMEOUT = 20.0
 
 
 def environment(workdir, **settings):
@@ -386,12 +409,108 @@ def stale_display(program, workdir):
         harness.kill_all([app, weston])
 
 
+def dbus_send(env, bus, destination, path, method, *args):
+    """dbus-send's literal reply to a call on the bus at address bus, or
+    None when the call failed."""
+    result = harness.run(["dbus-send", f"--bus={bus}", "--print-reply=literal", f"--dest={destination}",
+                          path, method, *args], env)
+    return result.stdout.strip() if result.returncode == 0 else None
+
+
+def accessibility_daemons(env, options):
+    """at-spi-bus-launcher on env's session bus, given options, once it,
+    its bus and its registry answer: the launcher's process, the bus's
+    address, and the three daemons' process ids by name."""
+    session = env["DBUS_SESSION_BUS_ADDRESS"]
+    launcher = harness.spawn([LAUNCHER, "--launch-immediately", *options], env=env)
+    # Asked only once it owns its name, lest the call start a second one.
+    harness.wait(lambda: dbus_send(env, session, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                   "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus") == "boolean true",
+                 "at-spi-bus-launcher on the session bus", {"at-spi-bus-launcher": launcher})
+    address = dbus_send(env, session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress")
+    if not address:
+        raise Failure("at-spi-bus-launcher gave no address")
+    # The registry starts on its first call, as a screen reader makes it.
+    if dbus_send(env, address, "org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                 "org.freedesktop.DBus.Peer.Ping") is None:
+        raise Failure("the accessibility registry does not start")
+
+    def pid(name):
+        reply = dbus_send(env, address, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                          "org.freedesktop.DBus.GetConnectionUnixProcessID", f"string:{name}")
+        if reply is None:
+            raise Failure(f"no process id for {name}")
+        return int(reply.split()[-1])
+
+    return launcher, address, {"launcher": launcher.pid, "bus": pid("org.freedesktop.DBus"),
+                               "registry": pid("org.a11y.atspi.Registry")}
+
+
+def registered(env, address):
+    """Whether an application has joined the accessibility registry."""
+    reply = dbus_send(env, address, "org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root",
+                      "org.freedesktop.DBus.Properties.Get", "string:org.a11y.atspi.Accessible",
+                      "string:ChildCount")
+    return reply is not None and int(reply.split()[-1]) > 0
+
+
+# Accessibility on as a desktop's setting turns it on, which the launcher
+# tells; or as the program's own environment turns it on for Qt alone.
+ACCESSIBILITY_ON = [("by the launcher", ["--a11y=1"], {}),
+                    ("by Qt's variable", ["--a11y=0"], {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})]
+
+
+def silent_accessibility(program, workdir):
+    for (how, options, settings), stopped in itertools.product(ACCESSIBILITY_ON,
+                                                               [None, "launcher", "bus", "registry"]):
+        print(f"-- accessibility on {how}, {stopped or 'none'} stopped", flush=True)
+        daemon, session = harness.session_bus(f"unix:path={workdir}/bus")
+        server, display = harness.start_x_server()
+        launcher = app = None
+        pids = {}
+        try:
+            # The launcher knows the display: it puts its bus's address on
+            # the root window, where Qt looks for it too.
+            env = environment(workdir, DISPLAY=display, DBUS_SESSION_BUS_ADDRESS=session)
+            launcher, address, pids = accessibility_daemons(env, options)
+            if stopped:
+                os.kill(pids[stopped], signal.SIGSTOP)
+            app = harness.start_program(program, {**env, **settings}, workdir)
+            watch = {"the program": app}
+            harness.wait(lambda: intro_shown(env), "the intro window", watch, within=BEFORE_DBUS_TIMEOUT)
+            [intro] = harness.windows(env, "--name", f"^{INTRO}$")
+            harness.xdotool(env, "windowfocus", "--sync", intro, "key", "space")
+            harness.wait(lambda: harness.windows(env, "--name", f"^{FIRST_QUIZ}$"), "the first quiz after a key",
+                         watch, within=BEFORE_DBUS_TIMEOUT)
+            if not stopped:
+                harness.wait(lambda: registered(env, address), "the program in the registry", watch)
+            app.send_signal(signal.SIGTERM)
+            code = harness.exit_code(app, "the program to end after SIGTERM", within=BEFORE_DBUS_TIMEOUT)
+            output = harness.program_output(workdir)
+            if code != 0:
+                raise Failure(f"exit code {code} after SIGTERM; the program printed:\n{output}")
+            expected = SILENT_ACCESSIBILITY[stopped] if stopped else ""
+            if output != expected:
+                raise Failure(f"the program printed {output!r}, expected {expected!r}")
+        finally:
+            harness.kill_all([app])
+            # The bus and the registry are the launcher's, not this script's.
+            for pid in pids.values():
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+            harness.kill_all([launcher, daemon, server])
+
+
 SCENARIOS = {"no_display": no_display, "silent_bus": silent_bus, "signal": real_signal,
+             "silent_accessibility": silent_accessibility,
              "terminal_closed": terminal_closed, "signal_burst": signal_burst, "early_signal": early_signal,
              "stopped_display": stopped_display, "display_lost": display_lost,
              "stale_display": stale_display}
 X_TOOLS = ["Xvfb", "xdotool"]
 TOOLS = {"no_display": [], "silent_bus": X_TOOLS + ["dbus-daemon"], "signal": X_TOOLS + ["dbus-daemon"],
+         "silent_accessibility": X_TOOLS + ["dbus-daemon", "dbus-send", LAUNCHER],
          "terminal_closed": X_TOOLS + ["bash"], "signal_burst": X_TOOLS, "early_signal": ["Xvfb", "dbus-daemon"],
          "stopped_display": X_TOOLS, "display_lost": X_TOOLS + ["xkill"],
          "stale_display": ["weston"]}

@@ -1,0 +1,21 @@
+// SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+class QByteArray;
+
+namespace Desktop {
+
+// Qt's screen-reader bridge waits on three daemons of the desktop: the
+// accessibility bus's launcher (on the session bus), the accessibility bus
+// and its registry. A stopped one keeps the first window from coming, or
+// the first key from being read, for 50 s or without end. Before Qt starts,
+// each is asked once, bounded; when one does not answer, the process runs
+// without the bridge reaching any bus, and says so in one line, after the
+// program's name. Nothing is started that is not running.
+// Qt 6.4 makes these calls blocking, with libdbus's 25 s timeout or none
+// (the registration on the accessibility bus); a Qt whose bridge reached
+// them without blocking the event loop would let it go.
+void forgoSilentAccessibilityBus(const QByteArray &program);
+
+} // namespace Desktop
