@@ -6,6 +6,7 @@
 #include "toolkit/forms.h"
 #include "toolkit/rtflabel.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QStringList>
 #include <QTextBlock>
@@ -61,12 +62,102 @@ public:
     explicit FormAccessible(TForm *form) : QAccessibleWidget(form, QAccessible::Dialog) {}
 };
 
+// An answer list as Qt offers it, with its drop-down list as its one child,
+// and besides its answer as text: Orca speaks a combo box's text as its
+// value when the list gets the focus. Qt's own report of a new answer
+// reaches Orca as a selection in the combo box, which Orca cannot follow
+// without a selection interface (Qt 6.4 has none); so the new answer comes
+// as text inserted, and held selected, as in a combo box's entry, which
+// Orca speaks. Only the insertion: a deleted selection is spoken as such.
+class ComboBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+{
+public:
+    explicit ComboBoxAccessible(TComboBox *list) : QAccessibleWidget(list, QAccessible::ComboBox)
+    {
+        QObject::connect(list, &QComboBox::currentIndexChanged, list, [list] {
+            // A choice in the open list is spoken when the list takes the
+            // focus back, with its answer.
+            if (list->view()->isVisible())
+                return;
+            QAccessibleTextInsertEvent event(list, 0, answer(list));
+            QAccessible::updateAccessibility(&event);
+        });
+    }
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface *>(this)
+                                               : QAccessibleWidget::interface_cast(t);
+    }
+
+    int childCount() const override { return 1; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(list()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && child->object() == list()->view() ? 0 : -1;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return list()->Text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString &name) override
+    {
+        if (name == showMenuAction() || name == pressAction())
+            list()->showPopup();
+    }
+
+    // The text: the answer, whole and selected.
+    QString text(int startOffset, int endOffset) const override
+    {
+        return answer(list()).mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(answer(list()).size()); }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    int selectionCount() const override { return 1; }
+    void selection(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+    }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        return QString();
+    }
+
+private:
+    TComboBox *list() const { return static_cast<TComboBox *>(widget()); }
+    // Said for an empty list too: silence would leave the pupil guessing.
+    static QString answer(const TComboBox *list)
+    {
+        const QString chosen = list->Text();
+        return chosen.isEmpty() ? QStringLiteral("ответ не выбран") : chosen;
+    }
+};
+
 QAccessibleInterface *toolkitAccessible(const QString &className, QObject *object)
 {
     if (className == QLatin1String("TForm") && object && object->isWidgetType())
         return new FormAccessible(static_cast<TForm *>(object));
     if (className == QLatin1String("TRTFLabel") && object && object->isWidgetType())
         return new RTFLabelAccessible(static_cast<TRTFLabel *>(object));
+    if (className == QLatin1String("TComboBox") && object && object->isWidgetType())
+        return new ComboBoxAccessible(static_cast<TComboBox *>(object));
     // An answer list's drop-down list, in its popup frame: Qt's own interface
     // serves it, once the list takes a selection made while it is closed.
     if (className == QLatin1String("QComboBoxListView") && object && object->isWidgetType()) {

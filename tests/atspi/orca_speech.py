@@ -49,6 +49,7 @@ QUIZZES = [((q["title"], LESSONS[q["form"]]),
 COMPARISON = (FACTS["comparisonQuiz"]["title"], "Операция сравнения двух символьных величин")
 ANSWERS = {c["caption"]: c["word"] for c in FACTS["comparisonQuiz"]["lists"]}
 FIRST, SECOND = FACTS["comparisonQuiz"]["words"]
+NO_ANSWER = "ответ не выбран"
 # The table's heading repeats its title, and Orca leaves it out.
 TABLE = ("Коды  символов", "A\nB\nC\nD\nE")
 
@@ -73,8 +74,8 @@ def utterances(text):
     """Orca's SPEECH OUTPUT lines in a debug file, each as one string,
     without the echo of the keys pressed (logged with a space before the
     voice). An utterance that runs over several lines has its continuation
-    indented."""
-    found = re.findall(r"^[\d:.]+ - SPEECH OUTPUT: '(.*?)'( ?)(?: voice=\w+)?\{", text, re.M | re.S)
+    indented. A word in capitals is logged with the voice it is raised in."""
+    found = re.findall(r"^[\d:.]+ - SPEECH OUTPUT: '(.*?)'( ?)(?: voice=\w+)?\[?\{", text, re.M | re.S)
     return [re.sub(r"\n {18}", "\n", u) for u, echo in found if not echo]
 
 
@@ -173,11 +174,14 @@ def message(session, text):
 
 
 def tab_to(session, wanted, what):
-    """Tab until Orca names the control wanted() accepts; returns what it said."""
+    """Tab until Orca names the control wanted() accepts; returns what it
+    said: the control, and for a list its answer, spoken after it."""
     for _ in range(40):
         session.key("Tab")
-        said = session.hear(lambda u: True, "the next control")[-1]
-        if wanted(said):
+        said = session.hear(lambda u: True, "the next control")[-1:]
+        if " combo box" in said[0]:
+            said += session.hear(lambda u: True, "the list's answer")
+        if wanted(said[0]):
             return said
     raise Failure("no %s in the window's tab order" % what)
 
@@ -186,7 +190,7 @@ def mark_boxes(session, marks):
     """Marks the boxes by their captions: Tab to each, Space on it."""
     left = set(marks)
     while left:
-        said = tab_to(session, lambda u: " check box " in u, "check box")
+        said = tab_to(session, lambda u: " check box " in u, "check box")[0]
         caption = re.sub(r" {2,}\(.*\)$", "", said.split(" check box ")[0])
         if caption in left and said.endswith("not checked."):
             session.key("space")
@@ -195,24 +199,41 @@ def mark_boxes(session, marks):
 
 
 def choose_answers(session):
-    """Sets each list by its comparison, hearing each answer: Alt+Down opens
-    the list on its first answer, Down moves to the second, Up back to the
-    first, Return takes the one Orca named last."""
+    """Sets each list by its comparison, hearing each answer. Tab to a list
+    speaks that it has no answer yet. Every other list is set while closed:
+    Down takes the first answer, Down again the second. The rest are set in
+    the open list: Alt+Down opens it on its first answer, Down moves to the
+    second, Up back to the first, Return takes the one Orca named last, and
+    the list, closed, speaks it (twice, as yet)."""
     left = dict(ANSWERS)
+    closed = True
     while left:
         said = tab_to(session, lambda u: " combo box" in u, "list")
-        comparison = said.split(" combo box")[0]
+        comparison = said[0].split(" combo box")[0]
         if comparison not in left:
             continue
-        session.key("alt+Down")
-        session.hear(lambda u: u == "List with 2 items.", "the list open")
-        session.key("Down")
-        session.hear(lambda u: u == SECOND + ".", SECOND)
-        if left.pop(comparison) == FIRST:
-            session.key("Up")
-            session.hear(lambda u: u == FIRST + ".", FIRST)
-        session.key("Return")
-        session.hear(lambda u: u.startswith(comparison + " combo box"), "the list closed")
+        check(said[1:] == [NO_ANSWER + "."], "\"%s\" is spoken as having no answer: %s" % (comparison, said))
+        answer = left.pop(comparison)
+        if closed:
+            session.key("Down")
+            session.hear(lambda u: u == FIRST, FIRST + " on the closed list")
+            if answer == SECOND:
+                session.key("Down")
+                session.hear(lambda u: u == SECOND, SECOND + " on the closed list")
+        else:
+            session.key("alt+Down")
+            session.hear(lambda u: u == "List with 2 items.", "the list open")
+            session.key("Down")
+            session.hear(lambda u: u == SECOND + ".", SECOND)
+            if answer == FIRST:
+                session.key("Up")
+                session.hear(lambda u: u == FIRST + ".", FIRST)
+            session.key("Return")
+            session.hear(lambda u: u.startswith(comparison + " combo box"), "the list closed")
+            # Then the new answer once more, as on the closed list.
+            said = session.hear(lambda u: u == answer, "the list's answer")
+            check(said == [answer + ".", answer], "the closed list speaks its answer: %s" % said)
+        closed = not closed
 
 
 def walk_lesson(session):
