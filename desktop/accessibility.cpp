@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 
 namespace {
 
@@ -62,6 +63,27 @@ public:
     explicit FormAccessible(TForm *form) : QAccessibleWidget(form, QAccessible::Dialog) {}
 };
 
+// Whether the list's drop-down has closed in this turn of the event loop.
+class PopupClosing : public QObject
+{
+public:
+    explicit PopupClosing(QComboBox *list) : QObject(list) { list->view()->installEventFilter(this); }
+    bool justClosed() const { return m_justClosed; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide) {
+            m_justClosed = true;
+            QTimer::singleShot(0, this, [this] { m_justClosed = false; });
+        }
+        return false;
+    }
+
+private:
+    bool m_justClosed = false;
+};
+
 // An answer list as Qt offers it, with its drop-down list as its one child,
 // and besides its answer as text: Orca speaks a combo box's text as its
 // value when the list gets the focus. Qt's own report of a new answer
@@ -74,10 +96,11 @@ class ComboBoxAccessible : public QAccessibleWidget, public QAccessibleTextInter
 public:
     explicit ComboBoxAccessible(TComboBox *list) : QAccessibleWidget(list, QAccessible::ComboBox)
     {
-        QObject::connect(list, &QComboBox::currentIndexChanged, list, [list] {
-            // A choice in the open list is spoken when the list takes the
-            // focus back, with its answer.
-            if (list->view()->isVisible())
+        // A choice in the open list is spoken when the list takes the focus
+        // back, with its answer; Qt closes the list before it sets that answer.
+        auto closing = new PopupClosing(list);
+        QObject::connect(list, &QComboBox::currentIndexChanged, list, [list, closing] {
+            if (list->view()->isVisible() || closing->justClosed())
                 return;
             QAccessibleTextInsertEvent event(list, 0, answer(list));
             QAccessible::updateAccessibility(&event);

@@ -204,7 +204,7 @@ def choose_answers(session):
     Down takes the first answer, Down again the second. The rest are set in
     the open list: Alt+Down opens it on its first answer, Down moves to the
     second, Up back to the first, Return takes the one Orca named last, and
-    the list, closed, speaks it (twice, as yet)."""
+    the list, closed, speaks it."""
     left = dict(ANSWERS)
     closed = True
     while left:
@@ -230,9 +230,8 @@ def choose_answers(session):
                 session.hear(lambda u: u == FIRST + ".", FIRST)
             session.key("Return")
             session.hear(lambda u: u.startswith(comparison + " combo box"), "the list closed")
-            # Then the new answer once more, as on the closed list.
-            said = session.hear(lambda u: u == answer, "the list's answer")
-            check(said == [answer + ".", answer], "the closed list speaks its answer: %s" % said)
+            said = session.hear(lambda u: u == answer + ".", "the list's answer")
+            check(said == [answer + "."], "the closed list speaks its answer once: %s" % said)
         closed = not closed
 
 
