@@ -256,11 +256,16 @@ void tst_Access::listsNamedByTheirComparisons()
             // Nothing chosen: the comparison itself names the list.
             QCOMPARE(iface->text(QAccessible::Name), label->Caption());
             QCOMPARE(iface->text(QAccessible::Value), QString());
+            // Its text is what a screen reader says of its answer.
+            QAccessibleTextInterface *text = iface->textInterface();
+            QVERIFY(text);
+            QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("ответ не выбран"));
             // The label stays the list's label whatever is chosen (AT-SPI "labelled by").
             QTest::keyClick(list, Qt::Key_Down);
             const QString &first = LessonFacts::lesson().comparisonQuiz.words.first();
             QCOMPARE(list->Text(), first);
             QCOMPARE(iface->text(QAccessible::Value), first);
+            QCOMPARE(text->text(0, text->characterCount()), first);
             const auto labelledBy = iface->relations(QAccessible::Label);
             QCOMPARE(labelledBy.size(), 1);
             QCOMPARE(labelledBy.first().first->object(), label);
