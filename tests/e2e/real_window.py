@@ -10,8 +10,9 @@ WM is one of the window managers below (openbox unless given), or none.
 
 SCENARIO is one of:
   whole_lesson  the About box from the menu, the four quiz windows passed by
-                clicking the boxes and lists of each key, the code table
-                opened and closed, the goodbye; the program ends with 0.
+                clicking the boxes and lists of each key (each list's
+                drop-down opens below its field), the code table opened and
+                closed, the goodbye; the program ends with 0.
   close_quiz    a rejected answer on Form2; the window manager's close on
                 Form2 while the message is up does nothing; after the message,
                 the same close ends the program with 0.
@@ -311,6 +312,14 @@ def choose(session, window, definition, top, name):
     # Two rows of the item height, in a frame of a pixel or two.
     if not 2 * ITEM_HEIGHT <= height <= 2 * ITEM_HEIGHT + 4:
         raise Failure(f"{name}: a drop-down of two rows is {height} pixels high")
+    # Below its field, not over it: the screen has room there for every list.
+    field_x, field_y, _, field_height = definition.places[name]
+    field_bottom = session.x.origin(window)[1] + top + field_y + field_height
+    popup_x, popup_y = session.x.origin(popup)
+    if abs(popup_y - field_bottom) > 1:
+        raise Failure(f"{name}: the drop-down's top is at {popup_y}, the field's bottom at {field_bottom}")
+    if popup_x != session.x.origin(window)[0] + field_x:
+        raise Failure(f"{name}: the drop-down's left is at {popup_x}, not the field's")
     row = WORD_ROW[name]
     session.pick(popup, width // 2, height * (2 * row + 1) // 4)
     session.wait_popup_gone(popup)
