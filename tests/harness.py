@@ -284,7 +284,8 @@ def windows(env, *criteria):
 # A few Xlib calls through ctypes, for what the command-line tools do not
 # tell or do: a window's properties as numbers, where it is on the root
 # window, a frame request, a close as a window manager sends it, and the
-# destruction of a window by a client other than its own.
+# destruction of a window by a client other than its own; and what a
+# window shows, pixel by pixel.
 _x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
 _Atom = ctypes.c_ulong
 _Window = ctypes.c_ulong
@@ -314,6 +315,10 @@ _x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, _Window, ctypes.c_int, ctype
                                    ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
 _x.XSendEvent.argtypes = [ctypes.c_void_p, _Window, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
 _x.XFlush.argtypes = [ctypes.c_void_p]
+_x.XGetImage.restype = ctypes.c_void_p
+_x.XGetImage.argtypes = [ctypes.c_void_p, _Window, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                         ctypes.c_ulong, ctypes.c_int]
+_x.XDestroyImage.argtypes = [ctypes.c_void_p]
 _x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 
 
@@ -327,6 +332,16 @@ class _Event(ctypes.Union):
     _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
 
 
+class _Image(ctypes.Structure):
+    """The head of Xlib's XImage, as far as its data's size."""
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int)]
+
+
+_ALL_PLANES = (1 << 64) - 1
+_Z_PIXMAP = 2
 _CLIENT_MESSAGE = 33
 _SUBSTRUCTURE_NOTIFY = 1 << 19
 _SUBSTRUCTURE_REDIRECT = 1 << 20
@@ -400,6 +415,18 @@ class Display:
         w, h = self.size(window)
         left, right, top, bottom = self.cardinals(window, "_NET_FRAME_EXTENTS") or [0, 0, 0, 0]
         return x - left, y - top, w + left + right, h + top + bottom
+
+    def pixels(self, window, x, y, width, height):
+        """What the window shows in the rectangle, as the X server holds it
+        (bytes, row by row); None when the server gives no image."""
+        image = _x.XGetImage(self._d, window, x, y, width, height, _ALL_PLANES, _Z_PIXMAP)
+        if not image:
+            return None
+        try:
+            head = _Image.from_address(image)
+            return ctypes.string_at(head.data, head.bytes_per_line * head.height)
+        finally:
+            _x.XDestroyImage(image)
 
     def create_window(self):
         """A small window of this client's, never mapped."""

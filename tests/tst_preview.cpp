@@ -27,17 +27,20 @@ private slots:
     void everyPicture();
     void picture_data();
     void picture();
+    void menuModeHighlightsTheFirstTitle_data();
+    void menuModeHighlightsTheFirstTitle();
     void sameWithEverySystemFont();
 
 private:
     QTemporaryDir m_out;
     int m_menuHeight = 0;
+    QRect m_firstTitle;
 };
 
 namespace {
 
 const QStringList pictures = {
-    u"Form1"_s, u"Form2"_s, u"AboutBox"_s, u"Form9"_s, u"Form3"_s, u"Form4"_s, u"Form5"_s,
+    u"Form1"_s, u"Form1-menumode"_s, u"Form2"_s, u"AboutBox"_s, u"Form9"_s, u"Form3"_s, u"Form4"_s, u"Form5"_s,
     u"message-accepted"_s, u"message-retry"_s, u"message-goodbye"_s,
 };
 
@@ -73,6 +76,8 @@ void tst_Preview::initTestCase()
     intro.Show();
     m_menuHeight = intro.menuBar()->height();
     QVERIFY(m_menuHeight > 0);
+    m_firstTitle = intro.menuBar()->actionGeometry(intro.menuBar()->actions().value(0));
+    QVERIFY(!m_firstTitle.isEmpty());
     QCOMPARE(intro.centralWidget()->y(), m_menuHeight);
     intro.Hide();
 }
@@ -97,6 +102,7 @@ void tst_Preview::picture_data()
     QTest::addColumn<QSize>("size"); // at scale 1; empty: a message box, sized to its text
     const QSize quiz(492, 373);
     QTest::newRow("intro") << u"Form1"_s << QSize(492, 354);
+    QTest::newRow("intro in menu mode") << u"Form1-menumode"_s << QSize(492, 354);
     QTest::newRow("naming quiz") << u"Form2"_s << quiz;
     QTest::newRow("About box") << u"AboutBox"_s << QSize(298, 213);
     QTest::newRow("code table") << u"Form9"_s << QSize(146, 213);
@@ -118,7 +124,7 @@ void tst_Preview::picture()
 
     if (size.isValid()) {
         // The client area as designed, below the menu bar on the intro.
-        const QSize expected = name == u"Form1" ? size + QSize(0, m_menuHeight) : size;
+        const QSize expected = name.startsWith(u"Form1") ? size + QSize(0, m_menuHeight) : size;
         QCOMPARE(once.size(), expected);
     } else {
         // Wide enough for its caption beside the title-bar buttons.
@@ -143,6 +149,44 @@ void tst_Preview::picture()
             differ += sharp.pixel(x, y) != enlarged.pixel(x, y);
     }
     QVERIFY2(differ > sharp.width() * sharp.height() / 100, qPrintable(QString::number(differ)));
+}
+
+void tst_Preview::menuModeHighlightsTheFirstTitle_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<int>("scale");
+    QTest::newRow("scale 1") << QString() << 1;
+    QTest::newRow("scale 2") << u"@2x"_s << 2;
+}
+
+// In menu mode «Файл» is drawn as chosen, and nothing else changes.
+void tst_Preview::menuModeHighlightsTheFirstTitle()
+{
+    QFETCH(QString, suffix);
+    QFETCH(int, scale);
+    const QImage idle = QImage(QDir(m_out.path()).filePath(u"Form1"_s + suffix + u".png"_s), "PNG")
+                            .convertToFormat(QImage::Format_RGB32);
+    const QImage menuMode = QImage(QDir(m_out.path()).filePath(u"Form1-menumode"_s + suffix + u".png"_s), "PNG")
+                                .convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!idle.isNull());
+    QCOMPARE(menuMode.size(), idle.size());
+
+    const QRect title(m_firstTitle.topLeft() * scale, m_firstTitle.size() * scale);
+    const QColor highlight = QApplication::palette().color(QPalette::Highlight);
+    int differ = 0;
+    int highlighted = 0;
+    for (int y = 0; y < idle.height(); ++y) {
+        for (int x = 0; x < idle.width(); ++x) {
+            if (idle.pixel(x, y) == menuMode.pixel(x, y))
+                continue;
+            QVERIFY2(title.contains(x, y), qPrintable(u"(%1, %2) differs outside %3 x %4"_s.arg(x).arg(y)
+                                                          .arg(title.width()).arg(title.height())));
+            ++differ;
+            highlighted += QColor(menuMode.pixel(x, y)) == highlight;
+        }
+    }
+    // Most of the title's rectangle takes the highlight colour.
+    QVERIFY2(highlighted > title.width() * title.height() / 2, qPrintable(u"%1 of %2"_s.arg(highlighted).arg(differ)));
 }
 
 int main(int argc, char **argv)

@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -206,6 +207,8 @@ private slots:
     void comparisonGrading();
     void wheelOverList_data();
     void wheelOverList();
+    void dropDownBesideField_data();
+    void dropDownBesideField();
     void closingEndsProgram_data();
     void closingEndsProgram();
     void codeTable();
@@ -590,6 +593,60 @@ void tst_Quizzes::wheelOverList()
                 QCOMPARE(control<TComboBox>(Form5, comparisons().at(i).list)->Text(), before.at(i));
         }
         QCOMPARE(QApplication::focusWidget(), focus);
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(run.exitCode, 0);
+}
+
+void tst_Quizzes::dropDownBesideField_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("atScreenBottom"); // the window moved so that the list ends near the screen's bottom
+    QTest::newRow("first list") << comparisons().constFirst().list << false;
+    QTest::newRow("last list") << comparisons().constLast().list << false;
+    QTest::newRow("last list, at the screen's bottom") << comparisons().constLast().list << true;
+}
+
+// A list's drop-down opens below its field, or above it where the screen
+// ends there, and never covers the field.
+void tst_Quizzes::dropDownBesideField()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, atScreenBottom);
+    const LessonRun run = runLesson([&] {
+        MessageAnswerer answerer;
+        CHECKED(reach(u"Form5"_s));
+        QVERIFY(QTest::qWaitForWindowExposed(Form5));
+        auto list = control<TComboBox>(Form5, name);
+        const QRect screen = Form5->screen()->geometry();
+        if (atScreenBottom) {
+            const int bottom = list->mapToGlobal(QPoint(0, list->height())).y();
+            Form5->move(Form5->pos() + QPoint(0, screen.bottom() - 10 - bottom));
+            QTRY_COMPARE(list->mapToGlobal(QPoint(0, list->height())).y(), screen.bottom() - 10);
+        }
+        const QRect field(list->mapToGlobal(QPoint(0, 0)), list->size());
+        // Opened from the keyboard, as a pupil with the focus on the list would.
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_F4);
+        QTRY_VERIFY(list->view()->isVisible());
+        const QRect popup = list->view()->window()->geometry();
+        // The keyboard chooses in it as ever: the drop-down opens on the
+        // first word, Down goes to the second, Enter chooses it.
+        QTest::keyClick(list->view(), Qt::Key_Down);
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        QTRY_VERIFY(!list->view()->isVisible());
+        QCOMPARE(list->Text(), facts().comparisonQuiz.words.at(1));
+        QVERIFY2(screen.contains(popup), qPrintable(u"%1,%2"_s.arg(popup.top()).arg(popup.bottom())));
+        if (atScreenBottom)
+            QVERIFY2(qAbs(popup.bottom() + 1 - field.top()) <= 1, qPrintable(QString::number(popup.bottom())));
+        else
+            QVERIFY2(qAbs(popup.top() - (field.bottom() + 1)) <= 1, qPrintable(QString::number(popup.top())));
+        QCOMPARE(popup.left(), field.left());
+        // The rows as designed, a frame of a pixel or two round them.
+        const int rows = int(facts().comparisonQuiz.words.size());
+        QVERIFY2(popup.height() >= rows * 13 && popup.height() <= rows * 13 + 4, qPrintable(QString::number(popup.height())));
+        Application->Terminate();
     });
     if (QTest::currentTestFailed())
         return;

@@ -166,7 +166,8 @@ QApplication *openDisplay(const QByteArray &program)
 }
 
 // Fusion as the program draws it: a message box's one button stands in the
-// middle, under the text; the standard icons are read when first drawn (a
+// middle, under the text; a list's drop-down opens below its field (above
+// it where the screen ends) rather than over it; the standard icons are read when first drawn (a
 // menu bar makes one for its extension button, which is hardly ever shown).
 class ApplicationStyle : public QProxyStyle
 {
@@ -178,6 +179,8 @@ public:
     {
         if (hint == SH_MessageBox_CenterButtons)
             return 1;
+        if (hint == SH_ComboBox_Popup)
+            return 0;
         return QProxyStyle::styleHint(hint, option, widget, result);
     }
 

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QStyleOptionMenuItem>
 
 TMainMenu::TMainMenu(QWidget *parent)
     : QMenuBar(parent)
@@ -85,6 +86,16 @@ void TMainMenu::keyPressEvent(QKeyEvent *event)
     QMenuBar::keyPressEvent(event);
     // In menu mode a key that chooses nothing is swallowed, never passed on.
     event->accept();
+}
+
+// Fusion highlights a title only while its menu is down; in menu mode with
+// no menu down the chosen title shows highlighted too, so a pupil sees
+// that the bar has the keyboard.
+void TMainMenu::initStyleOption(QStyleOptionMenuItem *option, const QAction *action) const
+{
+    QMenuBar::initStyleOption(option, action);
+    if ((option->state & QStyle::State_Selected) && InMenuMode())
+        option->state |= QStyle::State_Sunken;
 }
 
 TMenuItem::TMenuItem(QWidget *parent)

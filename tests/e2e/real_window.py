@@ -10,8 +10,9 @@ WM is one of the window managers below (openbox unless given), or none.
 
 SCENARIO is one of:
   whole_lesson  the About box from the menu, the four quiz windows passed by
-                clicking the boxes and lists of each key, the code table
-                opened and closed, the goodbye; the program ends with 0.
+                clicking the boxes and lists of each key (each list's
+                drop-down opens below its field), the code table opened and
+                closed, the goodbye; the program ends with 0.
   close_quiz    a rejected answer on Form2; the window manager's close on
                 Form2 while the message is up does nothing; after the message,
                 the same close ends the program with 0.
@@ -19,7 +20,8 @@ SCENARIO is one of:
                 of a table: keys while a menu is down or the menu bar is in
                 menu mode do not hand over, and once the menu is left (by
                 Escape, Alt, F10, or the About box closed in any way) a
-                character key hands over again; F10 works the menu.
+                character key hands over again; F10 works the menu; menu
+                mode shows on "Файл" (its pixels) and goes with it.
                 MENU_CASE=REGEX runs only the cases whose names match.
   windows       the whole lesson, each window's frame measured as it first
                 shows: centred to a pixel without moving after, the icon
@@ -143,6 +145,9 @@ class Session:
 
     def _until(self, condition, what):
         return harness.wait(condition, what, {"the program": self.app})
+
+    def wait_until(self, condition, what):
+        return self._until(condition, what)
 
     def xdotool(self, *args):
         return harness.xdotool(self.env, *args)
@@ -307,6 +312,14 @@ def choose(session, window, definition, top, name):
     # Two rows of the item height, in a frame of a pixel or two.
     if not 2 * ITEM_HEIGHT <= height <= 2 * ITEM_HEIGHT + 4:
         raise Failure(f"{name}: a drop-down of two rows is {height} pixels high")
+    # Below its field, not over it: the screen has room there for every list.
+    field_x, field_y, _, field_height = definition.places[name]
+    field_bottom = session.x.origin(window)[1] + top + field_y + field_height
+    popup_x, popup_y = session.x.origin(popup)
+    if abs(popup_y - field_bottom) > 1:
+        raise Failure(f"{name}: the drop-down's top is at {popup_y}, the field's bottom at {field_bottom}")
+    if popup_x != session.x.origin(window)[0] + field_x:
+        raise Failure(f"{name}: the drop-down's left is at {popup_x}, not the field's")
     row = WORD_ROW[name]
     session.pick(popup, width // 2, height * (2 * row + 1) // 4)
     session.wait_popup_gone(popup)
@@ -414,13 +427,18 @@ def close_quiz(session, forms):
 #   ("menu",): a click on "Файл"        ("popup",): a drop-down menu is down
 #   ("window", T): window T shows       ("close", T): its window manager's close
 #   ("gone", T): window T is gone
+#   ("lit",): the menu bar's first title looks other than at the start (menu mode shows)
+#   ("unlit",): it looks as at the start again
+#   ("status",): a click on the status bar, which does not hand over
 MENU_CASES = [
     ("keys while the mouse-opened menu is down",
      [("menu",), ("key", "a"), ("key", "5"), ("key", "BackSpace"), ("key", "ctrl+b"), ("popup",), ("key", "F10")],
      "hands over"),
     ("a key in menu mode after a tap of Alt, then Escape",
-     [("key", "alt"), ("key", "x"), ("key", "Escape")], "hands over"),
-    ("two taps of Alt", [("key", "alt"), ("key", "alt")], "hands over"),
+     [("key", "alt"), ("lit",), ("key", "x"), ("lit",), ("key", "Escape"), ("unlit",)], "hands over"),
+    ("two taps of Alt", [("key", "alt"), ("lit",), ("key", "alt"), ("unlit",)], "hands over"),
+    ("a tap of Alt, then a click on the status bar", [("key", "alt"), ("lit",), ("status",), ("unlit",)],
+     "hands over"),
     ("Alt+Ф, then Escape twice", [("key", "alt+Cyrillic_ef"), ("popup",), ("key", "Escape"), ("key", "Escape")],
      "hands over"),
     ("About by Alt+Ф, Enter; Escape does nothing; closed by Enter",
@@ -435,8 +453,9 @@ MENU_CASES = [
     ("About by Alt+Ф, Enter; closed by Alt+F4",
      [("key", "alt+Cyrillic_ef"), ("popup",), ("key", "Return"), ("window", ABOUT), ("key", "alt+F4"),
       ("gone", ABOUT)], "hands over"),
-    ("F10 twice", [("key", "F10"), ("key", "F10")], "hands over"),
-    ("a key in menu mode after F10, then Escape", [("key", "F10"), ("key", "x"), ("key", "Escape")], "hands over"),
+    ("F10 twice", [("key", "F10"), ("lit",), ("key", "F10"), ("unlit",)], "hands over"),
+    ("a key in menu mode after F10, then Escape",
+     [("key", "F10"), ("lit",), ("key", "x"), ("key", "Escape"), ("unlit",)], "hands over"),
     ("F10, Down opens the menu, F10 leaves it", [("key", "F10"), ("key", "Down"), ("popup",), ("key", "F10")],
      "hands over"),
     ("About by F10, Enter, Enter; closed by Enter",
@@ -485,6 +504,11 @@ def menu_case(session, intro_definition, steps, outcome):
     tip = tooltip_shows()
     session.xdotool("mousemove", "0", "0")
     session.wait_popup_gone(tip)
+    # "Файл" and the bar's first pixels beside it, as the pupil sees them idle.
+    title_area = (0, 0, 2 * menu_bar[0] + 20, 2 * menu_bar[1])
+    idle = session.x.pixels(intro, *title_area)
+    if not idle:
+        raise Failure("no image of the menu bar")
     windows = {}
     for kind, *arg in steps:
         if kind == "key":
@@ -500,6 +524,12 @@ def menu_case(session, intro_definition, steps, outcome):
             session.close_by_wm(windows[arg[0]])
         elif kind == "gone":
             session.wait_gone(windows[arg[0]], arg[0])
+        elif kind == "lit":
+            session.wait_until(lambda: session.x.pixels(intro, *title_area) != idle, "\"Файл\" to show menu mode")
+        elif kind == "unlit":
+            session.wait_until(lambda: session.x.pixels(intro, *title_area) == idle, "\"Файл\" to look idle again")
+        elif kind == "status":
+            session.click(intro, 150, status_y)
     if outcome == "ends":
         session.expect_exit_0()
         return

@@ -4,6 +4,7 @@
 #include "forms/quizframe.h"
 #include "toolkit/application.h"
 #include "toolkit/forms.h"
+#include "toolkit/menus.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,6 +69,20 @@ bool renderAll(const QDir &out)
             form->Hide();
         if (!saved)
             return false;
+        // The window with its menu bar in menu mode too, as after a tap of Alt.
+        if (auto menu = form->findChild<TMainMenu *>(); menu && form->isVisible()) {
+            menu->ToggleMenuMode();
+            settle();
+            const bool inMenuMode = menu->InMenuMode();
+            const bool savedInMenuMode = inMenuMode && save(form, out, form->objectName() + u"-menumode"_s);
+            menu->ToggleMenuMode();
+            settle();
+            if (!savedInMenuMode) {
+                if (!inMenuMode)
+                    std::fprintf(stderr, "bukvograd-preview: %s: no menu mode\n", qPrintable(form->objectName()));
+                return false;
+            }
+        }
     }
     for (const auto &m : messages) {
         const std::unique_ptr<QMessageBox> box = Toolkit::createMessageBox(QMessageBox::NoIcon, m.text.toString());
