@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <QKeyEvent>
 #include <QLabel>
@@ -73,6 +74,7 @@ private slots:
     void fontconfigOfTheUserKept_data();
     void fontconfigOfTheUserKept();
     void everyTextHasItsGlyphs();
+    void everyLessonFits();
     void messageBoxAsDesigned();
     void messageReadAsAlert_data();
     void messageReadAsAlert();
@@ -335,7 +337,7 @@ void tst_Toolkit::controlFonts()
     auto w = form.findChild<QWidget *>(control);
     QVERIFY(w);
     const QFontInfo info(w->font());
-    QCOMPARE(info.family(), u"Liberation Sans"_s);
+    QCOMPARE(info.family(), drawnFamily(u"Liberation Sans"_s));
     QCOMPARE(info.pixelSize(), pixelSize);
     QCOMPARE(info.bold(), bold);
     QCOMPARE(info.italic(), italic);
@@ -345,11 +347,11 @@ void tst_Toolkit::fontsResolve_data()
 {
     QTest::addColumn<QString>("face");
     QTest::addColumn<QString>("family");
-    QTest::newRow("MS Sans Serif") << "MS Sans Serif" << "Liberation Sans";
-    QTest::newRow("Arial") << "Arial" << "Liberation Sans";
-    QTest::newRow("System") << "System" << "Liberation Sans";
-    QTest::newRow("Times New Roman") << "Times New Roman" << "Liberation Serif";
-    QTest::newRow("Times New Roman Cyr") << "Times New Roman Cyr" << "Liberation Serif";
+    QTest::newRow("MS Sans Serif") << "MS Sans Serif" << drawnFamily(u"Liberation Sans"_s);
+    QTest::newRow("Arial") << "Arial" << drawnFamily(u"Liberation Sans"_s);
+    QTest::newRow("System") << "System" << drawnFamily(u"Liberation Sans"_s);
+    QTest::newRow("Times New Roman") << "Times New Roman" << drawnFamily(u"Liberation Serif"_s);
+    QTest::newRow("Times New Roman Cyr") << "Times New Roman Cyr" << drawnFamily(u"Liberation Serif"_s);
 }
 
 void tst_Toolkit::fontsResolve()
@@ -446,6 +448,33 @@ void tst_Toolkit::everyTextHasItsGlyphs()
         check(message, programFont, u"message"_s);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));
     QVERIFY(characters > 1000);
+}
+
+// The lessons were written to fill their labels: drawn in a family of
+// other metrics, their last lines fall below the label's edge.
+void tst_Toolkit::everyLessonFits()
+{
+    const std::vector<std::unique_ptr<TForm>> windows = lessonWindows();
+    QStringList cut;
+    int lessons = 0;
+    for (const auto &window : windows) {
+        for (TRTFLabel *label : window->findChildren<TRTFLabel *>()) {
+            const QTextDocument *document = label->document();
+            if (!document)
+                continue;
+            ++lessons;
+            // Empty paragraphs at the end show nothing.
+            QTextBlock last = document->lastBlock();
+            while (last.previous().isValid() && last.text().trimmed().isEmpty())
+                last = last.previous();
+            const qreal height = document->documentLayout()->blockBoundingRect(last).bottom();
+            if (height > label->height())
+                cut << u"%1.%2: %3 px in %4"_s.arg(window->objectName(), label->objectName())
+                           .arg(height).arg(label->height());
+        }
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    QCOMPARE(lessons, 10);
 }
 
 void tst_Toolkit::messageBoxAsDesigned()
