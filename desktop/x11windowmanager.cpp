@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QLayout>
+#include <QPair>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
@@ -39,15 +40,19 @@ struct Atoms
     xcb_atom_t frameExtents = XCB_ATOM_NONE;
     xcb_atom_t userTimeWindow = XCB_ATOM_NONE;
     xcb_atom_t motifHints = XCB_ATOM_NONE;
+    xcb_atom_t netWmName = XCB_ATOM_NONE;
+    xcb_atom_t utf8String = XCB_ATOM_NONE;
 };
 
 Atoms internAtoms(xcb_connection_t *c)
 {
     Atoms known;
     const char *names[] = {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
-                           "_NET_FRAME_EXTENTS", "_NET_WM_USER_TIME_WINDOW", "_MOTIF_WM_HINTS"};
+                           "_NET_FRAME_EXTENTS", "_NET_WM_USER_TIME_WINDOW", "_MOTIF_WM_HINTS",
+                           "_NET_WM_NAME", "UTF8_STRING"};
     xcb_atom_t *targets[] = {&known.supportingWmCheck, &known.supported, &known.requestFrameExtents,
-                             &known.frameExtents, &known.userTimeWindow, &known.motifHints};
+                             &known.frameExtents, &known.userTimeWindow, &known.motifHints,
+                             &known.netWmName, &known.utf8String};
     xcb_intern_atom_cookie_t cookies[std::size(names)];
     for (size_t i = 0; i < std::size(names); ++i)
         cookies[i] = xcb_intern_atom(c, false, uint16_t(strlen(names[i])), names[i]);
@@ -78,6 +83,19 @@ QList<uint32_t> property32(xcb_connection_t *c, xcb_window_t window, xcb_atom_t 
         values = QList<uint32_t>(data, data + xcb_get_property_value_length(reply.get()) / 4);
     }
     return values;
+}
+
+// An 8-bit property of any type, and its type; none when the window lacks it.
+QPair<QByteArray, xcb_atom_t> property8(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property)
+{
+    const xcb_get_property_cookie_t cookie = xcb_get_property(c, false, window, property, XCB_GET_PROPERTY_TYPE_ANY,
+                                                              0, 1 << 16);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(xcb_get_property_reply(c, cookie, nullptr),
+                                                                       &free);
+    if (!reply || reply->format != 8)
+        return {QByteArray(), XCB_ATOM_NONE};
+    const auto data = static_cast<const char *>(xcb_get_property_value(reply.get()));
+    return {QByteArray(data, xcb_get_property_value_length(reply.get())), reply->type};
 }
 
 QMargins toDeviceIndependent(const QList<uint32_t> &extents, const QWidget *window)
@@ -205,6 +223,8 @@ public:
                 if (!child.isEmpty())
                     m_children.insert(notify->window, child.first());
             }
+            if (notify->atom == XCB_ATOM_WM_NAME && notify->state == XCB_PROPERTY_NEW_VALUE)
+                nameInUtf8(notify->window);
             return false;
         }
         default:
@@ -251,6 +271,23 @@ private:
         xcb_change_window_attributes(m_waiter, id, XCB_CW_EVENT_MASK, &none);
         xcb_flush(m_waiter);
         return extents;
+    }
+
+    // Qt writes WM_NAME in the locale's encoding, which in the C locale has
+    // no Cyrillic: a window manager that reads only WM_NAME would show
+    // mojibake. It gets the title of _NET_WM_NAME, in UTF-8, as Xlib reads it.
+    void nameInUtf8(xcb_window_t window)
+    {
+        if (m_atoms.netWmName == XCB_ATOM_NONE || m_atoms.utf8String == XCB_ATOM_NONE)
+            return;
+        const auto title = property8(m_c, window, m_atoms.netWmName);
+        if (title.second != m_atoms.utf8String)
+            return;
+        if (property8(m_c, window, XCB_ATOM_WM_NAME) == title)
+            return; // this object's own change, or one that needs none
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, m_atoms.utf8String, 8,
+                            uint32_t(title.first.size()), title.first.constData());
+        xcb_flush(m_c);
     }
 
     void lose(xcb_window_t window)

@@ -21,9 +21,10 @@ SCENARIO is one of:
                 Escape, Alt, F10, or the About box closed in any way) a
                 character key hands over again; F10 works the menu.
                 MENU_CASE=REGEX runs only the cases whose names match.
-  windows       the whole lesson, each window's frame measured as it first
-                shows: centred to a pixel without moving after, the icon
-                only on the intro and the quizzes.
+  windows       the whole lesson in the C locale, each window's frame
+                measured as it first shows: centred to a pixel without
+                moving after, the icon only on the intro and the quizzes,
+                and WM_NAME its title.
   too_large     at a scale of 3, the windows that outgrow the screen keep
                 their top left on the work area; the About box is centred.
   table_escape  Escape on the code table closes it only without a window
@@ -128,6 +129,8 @@ class Session:
         self.on_first_sight = None
         self._seen = set()
         self._popup_seen = 0.0
+        # Added to the program's environment at every start.
+        self.program_env = {}
 
     def open(self):
         server, display = harness.start_x_server()
@@ -150,7 +153,7 @@ class Session:
     def start(self, **env):
         """The program, with env added to the session's environment."""
         self._seen = set()
-        self.app = harness.start_program(self.program, {**self.env, **env}, self.workdir)
+        self.app = harness.start_program(self.program, {**self.env, **self.program_env, **env}, self.workdir)
 
     def visible(self, title):
         return harness.windows(self.env, "--name", f"^{title}$")
@@ -566,7 +569,14 @@ def windows(session, forms):
         # A window without the icon has no taskbar entry of its own.
         if not icon and not session.x.window_ids(window, "WM_TRANSIENT_FOR"):
             failures.append(f"\"{title}\" is not transient for another window")
+        # What a window manager without _NET_WM_NAME shows, read as xprop
+        # reads it in a UTF-8 locale.
+        name = harness.run(["xprop", "-id", str(window), "WM_NAME"], {**session.env, "LC_ALL": "C.UTF-8"}).stdout
+        if name.strip().partition(" = ")[2] != f'"{title}"':
+            failures.append(f"\"{title}\" has the WM_NAME {name.strip()!r}")
 
+    # In the C locale, whose encoding has no Cyrillic.
+    session.program_env = {"LANG": "C", "LC_ALL": "C"}
     session.on_first_sight = check
     whole_lesson(session, forms)
     if failures:
@@ -738,7 +748,7 @@ def main():
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     args = parser.parse_args()
 
-    harness.require(["Xvfb", "xdotool", "wmctrl", "xmodmap"] + (WINDOW_MANAGERS[args.wm] or [])[:1])
+    harness.require(["Xvfb", "xdotool", "wmctrl", "xmodmap", "xprop"] + (WINDOW_MANAGERS[args.wm] or [])[:1])
 
     with tempfile.TemporaryDirectory(prefix="bukvograd-e2e-") as workdir:
         session = Session(os.path.abspath(args.program), workdir, args.wm)
