@@ -98,13 +98,11 @@ QPair<QByteArray, xcb_atom_t> property8(xcb_connection_t *c, xcb_window_t window
     return {QByteArray(data, xcb_get_property_value_length(reply.get())), reply->type};
 }
 
-QMargins toDeviceIndependent(const QList<uint32_t> &extents, const QWidget *window)
+QMarginsF toDeviceIndependent(const QList<uint32_t> &extents, const QWidget *window)
 {
-    // _NET_FRAME_EXTENTS lists left, right, top, bottom, in device pixels;
-    // rounded up, so that a frame placed on an edge stays inside it.
+    // _NET_FRAME_EXTENTS lists left, right, top, bottom, in device pixels.
     const qreal ratio = window->windowHandle() ? window->windowHandle()->devicePixelRatio() : 1.0;
-    auto dip = [ratio](uint32_t v) { return int(std::ceil(v / ratio)); };
-    return QMargins(dip(extents[0]), dip(extents[2]), dip(extents[1]), dip(extents[3]));
+    return QMarginsF(extents[0] / ratio, extents[2] / ratio, extents[1] / ratio, extents[3] / ratio);
 }
 
 class X11WindowManager : public Toolkit::WindowManager, public QAbstractNativeEventFilter
@@ -152,10 +150,10 @@ public:
         return true;
     }
 
-    QMargins frameBeforeShowing(QWidget *window) override
+    QMarginsF frameBeforeShowing(QWidget *window) override
     {
         if (!askForFrame(window)) // known for the kind already, or not to be known before it shows
-            return runs() ? learned(window) : QMargins();
+            return runs() ? learned(window) : QMarginsF();
         const xcb_window_t id = xcb_window_t(window->winId());
         QList<uint32_t> extents = property32(m_c, id, m_atoms.frameExtents, XCB_ATOM_CARDINAL, 4);
         if (extents.size() != 4)
@@ -163,7 +161,7 @@ public:
         m_asked.remove(id);
         if (extents.size() != 4)
             return {};
-        const QMargins frame = toDeviceIndependent(extents, window);
+        const QMarginsF frame = toDeviceIndependent(extents, window);
         remember(window, frame);
         return frame;
     }

@@ -734,32 +734,37 @@ void tst_Toolkit::damagedPictureRefused()
 
 void tst_Toolkit::centredFramePosition_data()
 {
-    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QSizeF>("outer");
     QTest::addColumn<QRect>("area");
     QTest::addColumn<QRect>("workArea");
-    QTest::addColumn<QPoint>("topLeft");
+    QTest::addColumn<QPointF>("topLeft");
 
     const QRect screen(0, 0, 1280, 1024);
     const QRect belowPanel(0, 30, 1280, 994);
     // The intro's frame under openbox: 492 x 372 and 1, 1, 20, 1 around it.
-    QTest::newRow("fits, odd height") << QSize(494, 393) << screen << screen << QPoint(393, 315);
-    QTest::newRow("over another window") << QSize(148, 234) << QRect(393, 315, 494, 393) << screen << QPoint(566, 394);
-    QTest::newRow("off the screen's origin") << QSize(300, 200) << QRect(1280, 0, 1024, 768) << screen
-                                             << QPoint(1642, 284);
+    QTest::newRow("fits, odd height") << QSizeF(494, 393) << screen << screen << QPointF(393, 315.5);
+    QTest::newRow("over another window") << QSizeF(148, 234) << QRect(393, 315, 494, 393) << screen
+                                         << QPointF(566, 394.5);
+    QTest::newRow("off the screen's origin") << QSizeF(300, 200) << QRect(1280, 0, 1024, 768) << screen
+                                             << QPointF(1642, 284);
+    // At two device pixels to one, a frame of odd device pixels is half a
+    // pixel wide: the place is kept to the half, not rounded.
+    QTest::newRow("half pixels") << QSizeF(493.5, 381.5) << QRect(0, 0, 640, 512) << QRect(0, 0, 640, 512)
+                                 << QPointF(73.25, 65.25);
     // At three device pixels to one the quizzes outgrow a 1280 x 1024 screen.
-    QTest::newRow("too wide") << QSize(1478, 900) << screen << screen << QPoint(0, 62);
-    QTest::newRow("too tall, below a panel") << QSize(494, 1137) << screen << belowPanel << QPoint(393, 30);
-    QTest::newRow("too large both ways") << QSize(1478, 1137) << screen << belowPanel << QPoint(0, 30);
+    QTest::newRow("too wide") << QSizeF(1478, 900) << screen << screen << QPointF(0, 62);
+    QTest::newRow("too tall, below a panel") << QSizeF(494, 1137) << screen << belowPanel << QPointF(393, 30);
+    QTest::newRow("too large both ways") << QSizeF(1478, 1137) << screen << belowPanel << QPointF(0, 30);
 }
 
 // The whole frame centred in the area; what does not fit the work area keeps
 // its top left (title bar, close button, menu) on it.
 void tst_Toolkit::centredFramePosition()
 {
-    QFETCH(QSize, outer);
+    QFETCH(QSizeF, outer);
     QFETCH(QRect, area);
     QFETCH(QRect, workArea);
-    QFETCH(QPoint, topLeft);
+    QFETCH(QPointF, topLeft);
     QCOMPARE(Toolkit::centredFramePosition(outer, area, workArea), topLeft);
 }
 
