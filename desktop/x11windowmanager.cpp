@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QLayout>
+#include <QPair>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
@@ -39,15 +40,19 @@ struct Atoms
     xcb_atom_t frameExtents = XCB_ATOM_NONE;
     xcb_atom_t userTimeWindow = XCB_ATOM_NONE;
     xcb_atom_t motifHints = XCB_ATOM_NONE;
+    xcb_atom_t netWmName = XCB_ATOM_NONE;
+    xcb_atom_t utf8String = XCB_ATOM_NONE;
 };
 
 Atoms internAtoms(xcb_connection_t *c)
 {
     Atoms known;
     const char *names[] = {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
-                           "_NET_FRAME_EXTENTS", "_NET_WM_USER_TIME_WINDOW", "_MOTIF_WM_HINTS"};
+                           "_NET_FRAME_EXTENTS", "_NET_WM_USER_TIME_WINDOW", "_MOTIF_WM_HINTS",
+                           "_NET_WM_NAME", "UTF8_STRING"};
     xcb_atom_t *targets[] = {&known.supportingWmCheck, &known.supported, &known.requestFrameExtents,
-                             &known.frameExtents, &known.userTimeWindow, &known.motifHints};
+                             &known.frameExtents, &known.userTimeWindow, &known.motifHints,
+                             &known.netWmName, &known.utf8String};
     xcb_intern_atom_cookie_t cookies[std::size(names)];
     for (size_t i = 0; i < std::size(names); ++i)
         cookies[i] = xcb_intern_atom(c, false, uint16_t(strlen(names[i])), names[i]);
@@ -80,13 +85,24 @@ QList<uint32_t> property32(xcb_connection_t *c, xcb_window_t window, xcb_atom_t 
     return values;
 }
 
-QMargins toDeviceIndependent(const QList<uint32_t> &extents, const QWidget *window)
+// An 8-bit property of any type, and its type; none when the window lacks it.
+QPair<QByteArray, xcb_atom_t> property8(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property)
 {
-    // _NET_FRAME_EXTENTS lists left, right, top, bottom, in device pixels;
-    // rounded up, so that a frame placed on an edge stays inside it.
+    const xcb_get_property_cookie_t cookie = xcb_get_property(c, false, window, property, XCB_GET_PROPERTY_TYPE_ANY,
+                                                              0, 1 << 16);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(xcb_get_property_reply(c, cookie, nullptr),
+                                                                       &free);
+    if (!reply || reply->format != 8)
+        return {QByteArray(), XCB_ATOM_NONE};
+    const auto data = static_cast<const char *>(xcb_get_property_value(reply.get()));
+    return {QByteArray(data, xcb_get_property_value_length(reply.get())), reply->type};
+}
+
+QMarginsF toDeviceIndependent(const QList<uint32_t> &extents, const QWidget *window)
+{
+    // _NET_FRAME_EXTENTS lists left, right, top, bottom, in device pixels.
     const qreal ratio = window->windowHandle() ? window->windowHandle()->devicePixelRatio() : 1.0;
-    auto dip = [ratio](uint32_t v) { return int(std::ceil(v / ratio)); };
-    return QMargins(dip(extents[0]), dip(extents[2]), dip(extents[1]), dip(extents[3]));
+    return QMarginsF(extents[0] / ratio, extents[2] / ratio, extents[1] / ratio, extents[3] / ratio);
 }
 
 class X11WindowManager : public Toolkit::WindowManager, public QAbstractNativeEventFilter
@@ -134,10 +150,10 @@ public:
         return true;
     }
 
-    QMargins frameBeforeShowing(QWidget *window) override
+    QMarginsF frameBeforeShowing(QWidget *window) override
     {
         if (!askForFrame(window)) // known for the kind already, or not to be known before it shows
-            return runs() ? learned(window) : QMargins();
+            return runs() ? learned(window) : QMarginsF();
         const xcb_window_t id = xcb_window_t(window->winId());
         QList<uint32_t> extents = property32(m_c, id, m_atoms.frameExtents, XCB_ATOM_CARDINAL, 4);
         if (extents.size() != 4)
@@ -145,7 +161,7 @@ public:
         m_asked.remove(id);
         if (extents.size() != 4)
             return {};
-        const QMargins frame = toDeviceIndependent(extents, window);
+        const QMarginsF frame = toDeviceIndependent(extents, window);
         remember(window, frame);
         return frame;
     }
@@ -205,6 +221,8 @@ public:
                 if (!child.isEmpty())
                     m_children.insert(notify->window, child.first());
             }
+            if (notify->atom == XCB_ATOM_WM_NAME && notify->state == XCB_PROPERTY_NEW_VALUE)
+                nameInUtf8(notify->window);
             return false;
         }
         default:
@@ -251,6 +269,23 @@ private:
         xcb_change_window_attributes(m_waiter, id, XCB_CW_EVENT_MASK, &none);
         xcb_flush(m_waiter);
         return extents;
+    }
+
+    // Qt writes WM_NAME in the locale's encoding, which in the C locale has
+    // no Cyrillic: a window manager that reads only WM_NAME would show
+    // mojibake. It gets the title of _NET_WM_NAME, in UTF-8, as Xlib reads it.
+    void nameInUtf8(xcb_window_t window)
+    {
+        if (m_atoms.netWmName == XCB_ATOM_NONE || m_atoms.utf8String == XCB_ATOM_NONE)
+            return;
+        const auto title = property8(m_c, window, m_atoms.netWmName);
+        if (title.second != m_atoms.utf8String)
+            return;
+        if (property8(m_c, window, XCB_ATOM_WM_NAME) == title)
+            return; // this object's own change, or one that needs none
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, m_atoms.utf8String, 8,
+                            uint32_t(title.first.size()), title.first.constData());
+        xcb_flush(m_c);
     }
 
     void lose(xcb_window_t window)

@@ -169,7 +169,7 @@ void tst_Intro::introWindowAsDesigned()
         QVERIFY(lesson->documentLayout()->documentSize().height() <= 241);
         QCOMPARE(lesson->findBlockByNumber(3).layout()->lineCount(), 1);
         QCOMPARE(Form1->RTFLabel1->focusPolicy(), Qt::NoFocus);
-        QCOMPARE(QFontInfo(Form1->font()).family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(QFontInfo(Form1->font()).family(), drawnFamily(QStringLiteral("Liberation Sans")));
         QCOMPARE(Form1->font().pixelSize(), 11);
 
         // The "Файл" menu: "О программе...", a separator, "&Выход".

@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <QKeyEvent>
 #include <QLabel>
@@ -73,6 +74,7 @@ private slots:
     void fontconfigOfTheUserKept_data();
     void fontconfigOfTheUserKept();
     void everyTextHasItsGlyphs();
+    void everyLessonFits();
     void messageBoxAsDesigned();
     void messageReadAsAlert_data();
     void messageReadAsAlert();
@@ -335,7 +337,7 @@ void tst_Toolkit::controlFonts()
     auto w = form.findChild<QWidget *>(control);
     QVERIFY(w);
     const QFontInfo info(w->font());
-    QCOMPARE(info.family(), u"Liberation Sans"_s);
+    QCOMPARE(info.family(), drawnFamily(u"Liberation Sans"_s));
     QCOMPARE(info.pixelSize(), pixelSize);
     QCOMPARE(info.bold(), bold);
     QCOMPARE(info.italic(), italic);
@@ -345,11 +347,11 @@ void tst_Toolkit::fontsResolve_data()
 {
     QTest::addColumn<QString>("face");
     QTest::addColumn<QString>("family");
-    QTest::newRow("MS Sans Serif") << "MS Sans Serif" << "Liberation Sans";
-    QTest::newRow("Arial") << "Arial" << "Liberation Sans";
-    QTest::newRow("System") << "System" << "Liberation Sans";
-    QTest::newRow("Times New Roman") << "Times New Roman" << "Liberation Serif";
-    QTest::newRow("Times New Roman Cyr") << "Times New Roman Cyr" << "Liberation Serif";
+    QTest::newRow("MS Sans Serif") << "MS Sans Serif" << drawnFamily(u"Liberation Sans"_s);
+    QTest::newRow("Arial") << "Arial" << drawnFamily(u"Liberation Sans"_s);
+    QTest::newRow("System") << "System" << drawnFamily(u"Liberation Sans"_s);
+    QTest::newRow("Times New Roman") << "Times New Roman" << drawnFamily(u"Liberation Serif"_s);
+    QTest::newRow("Times New Roman Cyr") << "Times New Roman Cyr" << drawnFamily(u"Liberation Serif"_s);
 }
 
 void tst_Toolkit::fontsResolve()
@@ -446,6 +448,33 @@ void tst_Toolkit::everyTextHasItsGlyphs()
         check(message, programFont, u"message"_s);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));
     QVERIFY(characters > 1000);
+}
+
+// The lessons were written to fill their labels: drawn in a family of
+// other metrics, their last lines fall below the label's edge.
+void tst_Toolkit::everyLessonFits()
+{
+    const std::vector<std::unique_ptr<TForm>> windows = lessonWindows();
+    QStringList cut;
+    int lessons = 0;
+    for (const auto &window : windows) {
+        for (TRTFLabel *label : window->findChildren<TRTFLabel *>()) {
+            const QTextDocument *document = label->document();
+            if (!document)
+                continue;
+            ++lessons;
+            // Empty paragraphs at the end show nothing.
+            QTextBlock last = document->lastBlock();
+            while (last.previous().isValid() && last.text().trimmed().isEmpty())
+                last = last.previous();
+            const qreal height = document->documentLayout()->blockBoundingRect(last).bottom();
+            if (height > label->height())
+                cut << u"%1.%2: %3 px in %4"_s.arg(window->objectName(), label->objectName())
+                           .arg(height).arg(label->height());
+        }
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    QCOMPARE(lessons, 10);
 }
 
 void tst_Toolkit::messageBoxAsDesigned()
@@ -705,32 +734,37 @@ void tst_Toolkit::damagedPictureRefused()
 
 void tst_Toolkit::centredFramePosition_data()
 {
-    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QSizeF>("outer");
     QTest::addColumn<QRect>("area");
     QTest::addColumn<QRect>("workArea");
-    QTest::addColumn<QPoint>("topLeft");
+    QTest::addColumn<QPointF>("topLeft");
 
     const QRect screen(0, 0, 1280, 1024);
     const QRect belowPanel(0, 30, 1280, 994);
     // The intro's frame under openbox: 492 x 372 and 1, 1, 20, 1 around it.
-    QTest::newRow("fits, odd height") << QSize(494, 393) << screen << screen << QPoint(393, 315);
-    QTest::newRow("over another window") << QSize(148, 234) << QRect(393, 315, 494, 393) << screen << QPoint(566, 394);
-    QTest::newRow("off the screen's origin") << QSize(300, 200) << QRect(1280, 0, 1024, 768) << screen
-                                             << QPoint(1642, 284);
+    QTest::newRow("fits, odd height") << QSizeF(494, 393) << screen << screen << QPointF(393, 315.5);
+    QTest::newRow("over another window") << QSizeF(148, 234) << QRect(393, 315, 494, 393) << screen
+                                         << QPointF(566, 394.5);
+    QTest::newRow("off the screen's origin") << QSizeF(300, 200) << QRect(1280, 0, 1024, 768) << screen
+                                             << QPointF(1642, 284);
+    // At two device pixels to one, a frame of odd device pixels is half a
+    // pixel wide: the place is kept to the half, not rounded.
+    QTest::newRow("half pixels") << QSizeF(493.5, 381.5) << QRect(0, 0, 640, 512) << QRect(0, 0, 640, 512)
+                                 << QPointF(73.25, 65.25);
     // At three device pixels to one the quizzes outgrow a 1280 x 1024 screen.
-    QTest::newRow("too wide") << QSize(1478, 900) << screen << screen << QPoint(0, 62);
-    QTest::newRow("too tall, below a panel") << QSize(494, 1137) << screen << belowPanel << QPoint(393, 30);
-    QTest::newRow("too large both ways") << QSize(1478, 1137) << screen << belowPanel << QPoint(0, 30);
+    QTest::newRow("too wide") << QSizeF(1478, 900) << screen << screen << QPointF(0, 62);
+    QTest::newRow("too tall, below a panel") << QSizeF(494, 1137) << screen << belowPanel << QPointF(393, 30);
+    QTest::newRow("too large both ways") << QSizeF(1478, 1137) << screen << belowPanel << QPointF(0, 30);
 }
 
 // The whole frame centred in the area; what does not fit the work area keeps
 // its top left (title bar, close button, menu) on it.
 void tst_Toolkit::centredFramePosition()
 {
-    QFETCH(QSize, outer);
+    QFETCH(QSizeF, outer);
     QFETCH(QRect, area);
     QFETCH(QRect, workArea);
-    QFETCH(QPoint, topLeft);
+    QFETCH(QPointF, topLeft);
     QCOMPARE(Toolkit::centredFramePosition(outer, area, workArea), topLeft);
 }
 

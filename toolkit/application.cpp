@@ -302,7 +302,14 @@ void TApplication::Initialize()
     // Windows end the program only through a terminate request.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new ApplicationStyle);
-    Toolkit::installFontSubstitutions();
+    // Another family still shows the lesson, only not all of it fits.
+    const QStringList missing = Toolkit::installFontSubstitutions();
+    if (!missing.isEmpty()) {
+        const QByteArray families = missing.join(u", ").toUtf8();
+        std::fprintf(stderr, "%s: нет шрифтов урока: %s, текст может не уместиться в окнах "
+                             "(the lesson's fonts are missing: %s)\n",
+                     program.constData(), families.constData(), families.constData());
+    }
     applyIdentity();
 }
 

@@ -3,6 +3,8 @@
 #include "toolkit/fonts.h"
 
 #include <QByteArray>
+#include <QFontDatabase>
+#include <QHash>
 #include <QStringList>
 
 namespace Toolkit {
@@ -22,6 +24,23 @@ const struct {
     {"Symbol", "Liberation Serif"},
 };
 
+// Families of the same metrics, for a system without Liberation (Debian's
+// fonts-croscore): with any other family the lessons no longer fit.
+const struct {
+    const char *family;
+    const char *alternative;
+} alternatives[] = {
+    {"Liberation Sans", "Arimo"},
+    {"Liberation Serif", "Tinos"},
+};
+
+// The design families drawn in their alternative on this system.
+QHash<QString, QString> &replaced()
+{
+    static QHash<QString, QString> families;
+    return families;
+}
+
 } // namespace
 
 QStringList designFamilies()
@@ -34,17 +53,30 @@ QStringList designFamilies()
     return families;
 }
 
-void installFontSubstitutions()
+QStringList installFontSubstitutions()
 {
+    const QStringList installed = QFontDatabase::families();
+    QStringList missing;
+    replaced().clear();
+    for (const auto &a : alternatives) {
+        const QString family = QString::fromLatin1(a.family);
+        if (installed.contains(family))
+            continue;
+        if (installed.contains(QLatin1String(a.alternative)))
+            replaced().insert(family, QString::fromLatin1(a.alternative));
+        else
+            missing << family;
+    }
     for (const auto &m : designFaces)
-        QFont::insertSubstitution(QString::fromLatin1(m.face), QString::fromLatin1(m.family));
+        QFont::insertSubstitution(QString::fromLatin1(m.face), designFamily(QString::fromLatin1(m.face)));
+    return missing;
 }
 
 QString designFamily(const QString &face)
 {
     for (const auto &m : designFaces) {
         if (face.compare(QLatin1String(m.face), Qt::CaseInsensitive) == 0)
-            return QString::fromLatin1(m.family);
+            return replaced().value(QLatin1String(m.family), QString::fromLatin1(m.family));
     }
     return face;
 }

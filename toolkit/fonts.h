@@ -12,13 +12,17 @@ namespace Toolkit {
 // with to the metric-compatible Liberation families, so that text keeps its
 // designed widths. Fontconfig alone answers an unknown family such as
 // "Times New Roman Cyr" with DejaVu Sans, hence Qt-level substitutions.
-void installFontSubstitutions();
+// Where a Liberation family is not installed, its metric-compatible
+// alternative (Arimo, Tinos) is used if it is. Returns the design families
+// that have neither.
+QStringList installFontSubstitutions();
 
-// The families every design face is drawn in.
+// The Liberation families that the design faces map to.
 QStringList designFamilies();
 
-// The family that a design face name is drawn in: its Liberation family, or
-// the name itself when it is not one of the design names.
+// The family that a design face name is drawn in: its Liberation family (or
+// that family's alternative), or the name itself when it is not one of the
+// design names.
 QString designFamily(const QString &face);
 
 // A font of the given face and height in pixels (the definitions' negative

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cmath>
+
 namespace Toolkit {
 
 namespace {
@@ -29,7 +31,7 @@ void WindowManager::learnFrame(QWidget *window)
         return;
     const QMargins frame = window->windowHandle()->frameMargins();
     if (!frame.isNull())
-        remember(window, frame);
+        remember(window, QMarginsF(frame));
 }
 
 WindowManager &windowManager()
@@ -43,9 +45,9 @@ void useWindowManager(WindowManager *manager)
     g_windowManager = manager;
 }
 
-QPoint centredFramePosition(const QSize &outer, const QRect &area, const QRect &workArea)
+QPointF centredFramePosition(const QSizeF &outer, const QRect &area, const QRect &workArea)
 {
-    QPoint p(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+    QPointF p(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
     if (outer.width() > workArea.width())
         p.setX(workArea.x());
     if (outer.height() > workArea.height())
@@ -60,11 +62,19 @@ void placeCentred(QWidget *window, const QRect &area)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QMargins frame = windowManager().frameBeforeShowing(window);
-    const QPoint topLeft = centredFramePosition(window->size().grownBy(frame), area, screen->availableGeometry());
+    const QMarginsF frame = windowManager().frameBeforeShowing(window);
+    const QRect workArea = screen->availableGeometry();
+    const QPointF topLeft = centredFramePosition(QSizeF(window->size()).grownBy(frame), area, workArea);
     // The client's own place: asking the window manager made the window, and
-    // Qt moves a made window by a frame it does not know yet.
-    window->setGeometry(QRect(topLeft + QPoint(frame.left(), frame.top()), window->size()));
+    // Qt moves a made window by a frame it does not know yet. Rounded once,
+    // to the nearest pixel, so that the centre is off by at most half a pixel;
+    // a frame kept on the work area's edge is rounded into it.
+    QPointF client = topLeft + QPointF(frame.left(), frame.top());
+    if (topLeft.x() == workArea.x())
+        client.setX(workArea.x() + std::ceil(frame.left()));
+    if (topLeft.y() == workArea.y())
+        client.setY(workArea.y() + std::ceil(frame.top()));
+    window->setGeometry(QRect(client.toPoint(), window->size()));
 }
 
 QIcon blankIcon()

@@ -4,10 +4,11 @@
 
 #include <QHash>
 #include <QIcon>
-#include <QMargins>
+#include <QMarginsF>
 #include <QPair>
-#include <QPoint>
+#include <QPointF>
 #include <QRect>
+#include <QSizeF>
 
 class QWidget;
 
@@ -29,8 +30,9 @@ public:
     // soon; false when it will not be asked.
     virtual bool askForFrame(QWidget *) { return false; }
     // The frame a top-level window that is not yet shown will get; empty
-    // when it cannot be known before it shows.
-    virtual QMargins frameBeforeShowing(QWidget *window) { return learned(window); }
+    // when it cannot be known before it shows. Device-independent pixels,
+    // fractional where the device pixels do not divide by the scale.
+    virtual QMarginsF frameBeforeShowing(QWidget *window) { return learned(window); }
     // Remembers the frame of a shown window, for later windows of its kind.
     virtual void learnFrame(QWidget *window);
     // Takes the window-menu button off the title bar of a made window that is
@@ -45,12 +47,12 @@ protected:
     // resized (openbox, for one, gives a resizable window a bottom handle).
     using Kind = QPair<int, bool>;
     static Kind kindOf(const QWidget *window);
-    QMargins learned(const QWidget *window) const { return m_frames.value(kindOf(window)); }
+    QMarginsF learned(const QWidget *window) const { return m_frames.value(kindOf(window)); }
     bool knows(const QWidget *window) const { return m_frames.contains(kindOf(window)); }
-    void remember(const QWidget *window, const QMargins &frame) { m_frames.insert(kindOf(window), frame); }
+    void remember(const QWidget *window, const QMarginsF &frame) { m_frames.insert(kindOf(window), frame); }
 
 private:
-    QHash<Kind, QMargins> m_frames; // device-independent pixels
+    QHash<Kind, QMarginsF> m_frames; // device-independent pixels
 };
 
 WindowManager &windowManager();
@@ -59,7 +61,7 @@ void useWindowManager(WindowManager *manager);
 
 // Where the frame's top left goes to centre an outer size in area; where the
 // size does not fit the work area, its top left stays on the work area.
-QPoint centredFramePosition(const QSize &outer, const QRect &area, const QRect &workArea);
+QPointF centredFramePosition(const QSizeF &outer, const QRect &area, const QRect &workArea);
 
 // Centres a top-level window that is about to be shown, frame included, in
 // area (device-independent pixels) and keeps its top left on the work area of

@@ -33,6 +33,10 @@ SCENARIO is one of:
   early_signal SIGTERM at a table of delays after the start, while Qt
                starts and while a stopped session bus is asked, before the
                event loop runs: 0.
+  missing_fonts the system's fonts are croscore's alone (families of the
+               design metrics) or DejaVu alone: the intro window comes up
+               either way, and only with DejaVu the program says in one line
+               which families are missing; SIGTERM ends it with 0.
   silent_accessibility
                accessibility is on, and one of the accessibility bus's
                launcher, the bus and its registry has been stopped: the
@@ -64,6 +68,9 @@ from harness import INTRO, Failure  # noqa: E402
 
 NO_DISPLAY = "Буквоград: не найден дисплей, окна урока показать негде (no display found)"
 LOST_DISPLAY = "Буквоград: связь с дисплеем потеряна, урок окончен (the display connection was lost)"
+MISSING_FONTS = ("Буквоград: нет шрифтов урока: Liberation Sans, Liberation Serif, текст может не уместиться "
+                 "в окнах (the lesson's fonts are missing: Liberation Sans, Liberation Serif)")
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures")
 SILENT_BUS = "Буквоград: шина сеанса D-Bus не отвечает, урок идёт без неё (the session bus does not answer)"
 # What the program says when a daemon of the accessibility bus does not answer.
 SILENT_ACCESSIBILITY = {
@@ -118,14 +125,15 @@ def no_display(program, workdir):
             raise Failure(f"{name}: Qt's {missing!r} not after the summary in {output!r}")
 
 
-def signal_ends(program, workdir, bus_address, expected_output):
+def signal_ends(program, workdir, bus_address, expected_output, **settings):
     """The program on an X server of its own, with that session bus (None:
-    none at all), is up with its intro window; SIGTERM ends it with 0 and
-    its window goes; it printed exactly expected_output."""
+    none at all) and those settings of its environment, is up with its intro
+    window; SIGTERM ends it with 0 and its window goes; it printed exactly
+    expected_output."""
     server, display = harness.start_x_server()
     app = None
     try:
-        env = environment(workdir, DISPLAY=display)
+        env = environment(workdir, DISPLAY=display, **settings)
         if bus_address is not None:
             env.update(DBUS_SESSION_BUS_ADDRESS=bus_address)
         app = harness.start_program(program, env, workdir)
@@ -153,6 +161,13 @@ def silent_bus(program, workdir):
             signal_ends(program, workdir, bus_address, SILENT_BUS)
         finally:
             harness.kill_all([daemon])
+
+
+def missing_fonts(program, workdir):
+    for name, fixture, expected in [("croscore", "croscore-fonts.conf", ""),
+                                    ("DejaVu", "dejavu-fonts.conf", MISSING_FONTS)]:
+        print(f"-- {name}", flush=True)
+        signal_ends(program, workdir, None, expected, FONTCONFIG_FILE=os.path.join(FIXTURES, fixture))
 
 
 def real_signal(program, workdir):
@@ -504,13 +519,13 @@ def silent_accessibility(program, workdir):
 
 
 SCENARIOS = {"no_display": no_display, "silent_bus": silent_bus, "signal": real_signal,
-             "silent_accessibility": silent_accessibility,
+             "silent_accessibility": silent_accessibility, "missing_fonts": missing_fonts,
              "terminal_closed": terminal_closed, "signal_burst": signal_burst, "early_signal": early_signal,
              "stopped_display": stopped_display, "display_lost": display_lost,
              "stale_display": stale_display}
 X_TOOLS = ["Xvfb", "xdotool"]
 TOOLS = {"no_display": [], "silent_bus": X_TOOLS + ["dbus-daemon"], "signal": X_TOOLS + ["dbus-daemon"],
-         "silent_accessibility": X_TOOLS + ["dbus-daemon", "dbus-send", LAUNCHER],
+         "silent_accessibility": X_TOOLS + ["dbus-daemon", "dbus-send", LAUNCHER], "missing_fonts": X_TOOLS,
          "terminal_closed": X_TOOLS + ["bash"], "signal_burst": X_TOOLS, "early_signal": ["Xvfb", "dbus-daemon"],
          "stopped_display": X_TOOLS, "display_lost": X_TOOLS + ["xkill"],
          "stale_display": ["weston"]}

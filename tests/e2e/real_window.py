@@ -4,9 +4,10 @@
 """The built program in a real X session: Xvfb, a window manager, and real X
 input from xdotool; the window manager's close command by wmctrl.
 
-    real_window.py --program PATH --forms DIR [--wm WM] SCENARIO
+    real_window.py --program PATH --forms DIR [--wm WM] [--scale F] SCENARIO
 
-WM is one of the window managers below (openbox unless given), or none.
+WM is one of the window managers below (openbox unless given), or none. F is
+the whole QT_SCALE_FACTOR that the windows scenario runs at (1 unless given).
 
 SCENARIO is one of:
   whole_lesson  the About box from the menu, the four quiz windows passed by
@@ -23,9 +24,10 @@ SCENARIO is one of:
                 character key hands over again; F10 works the menu; menu
                 mode shows on "Файл" (its pixels) and goes with it.
                 MENU_CASE=REGEX runs only the cases whose names match.
-  windows       the whole lesson, each window's frame measured as it first
-                shows: centred to a pixel without moving after, the icon
-                only on the intro and the quizzes.
+  windows       the whole lesson in the C locale, each window's frame
+                measured as it first shows: centred to a pixel without
+                moving after, the icon only on the intro and the quizzes,
+                and WM_NAME its title. With --scale, the intro alone.
   too_large     at a scale of 3, the windows that outgrow the screen keep
                 their top left on the work area; the About box is centred.
   table_escape  Escape on the code table closes it only without a window
@@ -118,8 +120,9 @@ class Definition:
 class Session:
     """An X server with a window manager, and the program running in it."""
 
-    def __init__(self, program, workdir, wm):
+    def __init__(self, program, workdir, wm, scale=1):
         self.program = program
+        self.scale = scale
         self.wm = wm
         self.workdir = workdir
         self.processes = []
@@ -130,6 +133,8 @@ class Session:
         self.on_first_sight = None
         self._seen = set()
         self._popup_seen = 0.0
+        # Added to the program's environment at every start.
+        self.program_env = {}
 
     def open(self):
         server, display = harness.start_x_server()
@@ -155,7 +160,7 @@ class Session:
     def start(self, **env):
         """The program, with env added to the session's environment."""
         self._seen = set()
-        self.app = harness.start_program(self.program, {**self.env, **env}, self.workdir)
+        self.app = harness.start_program(self.program, {**self.env, **self.program_env, **env}, self.workdir)
 
     def visible(self, title):
         return harness.windows(self.env, "--name", f"^{title}$")
@@ -569,8 +574,9 @@ def icon_images(data):
 
 def windows(session, forms):
     """The whole lesson, each window measured the first time it shows: its
-    frame as the window manager reports it is centred to within a pixel and
-    did not move once shown; its icon is there or not as PLACES says."""
+    frame as the window manager reports it is centred to within a pixel (at
+    a scale f above 2, f/2) and did not move once shown; its icon is there or
+    not as PLACES says. At a scale other than 1, the intro alone."""
     screen = (0, 0, *session.x.size(session.x.root))
     frames = {}
     failures = []
@@ -584,21 +590,41 @@ def windows(session, forms):
         step(f"{title}: frame {settled}, centre {dx:+.1f}, {dy:+.1f} px from the {over}'s")
         if first != settled:
             failures.append(f"\"{title}\" showed at {first}, then moved to {settled}")
-        if abs(dx) > 1 or abs(dy) > 1:
+        bound = max(1, session.scale / 2)
+        if abs(dx) > bound or abs(dy) > bound:
             failures.append(f"\"{title}\" is {dx:+.1f}, {dy:+.1f} px off the centre of the {over}")
         # A window without an icon of its own would get its owner's, or the
         # window manager's default: a window that shows none has a blank one.
         images = icon_images(session.x.cardinals(window, "_NET_WM_ICON"))
-        if icon and not any(size == (32, 32) and opaque for size, opaque in images):
+        # Qt scales the icon with the windows.
+        side = 32 * session.scale
+        if icon and not any(size == (side, side) and opaque for size, opaque in images):
             failures.append(f"\"{title}\" lacks the 32-pixel application icon")
         if not icon and (not images or any(opaque for _, opaque in images)):
             failures.append(f"\"{title}\" shows an icon: {[size for size, opaque in images if opaque]}")
         # A window without the icon has no taskbar entry of its own.
         if not icon and not session.x.window_ids(window, "WM_TRANSIENT_FOR"):
             failures.append(f"\"{title}\" is not transient for another window")
+        # What a window manager without _NET_WM_NAME shows, read as xprop
+        # reads it in a UTF-8 locale.
+        name = harness.run(["xprop", "-id", str(window), "WM_NAME"], {**session.env, "LC_ALL": "C.UTF-8"}).stdout
+        if name.strip().partition(" = ")[2] != f'"{title}"':
+            failures.append(f"\"{title}\" has the WM_NAME {name.strip()!r}")
 
+    # In the C locale, whose encoding has no Cyrillic.
+    session.program_env = {"LANG": "C", "LC_ALL": "C"}
+    if session.scale != 1:
+        session.program_env["QT_SCALE_FACTOR"] = str(session.scale)
     session.on_first_sight = check
-    whole_lesson(session, forms)
+    if session.scale == 1:
+        whole_lesson(session, forms)
+    else:
+        # The lesson's clicks are at scale 1: scaled, only the intro is measured.
+        session.start()
+        intro = session.wait_window(INTRO)
+        if not failures:
+            session.close_by_wm(intro)
+            session.expect_exit_0()
     if failures:
         raise Failure("; ".join(failures))
 
@@ -765,13 +791,14 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--forms", required=True)
     parser.add_argument("--wm", choices=sorted(WINDOW_MANAGERS), default="openbox")
+    parser.add_argument("--scale", type=int, default=1, help="QT_SCALE_FACTOR of the windows scenario")
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     args = parser.parse_args()
 
-    harness.require(["Xvfb", "xdotool", "wmctrl", "xmodmap"] + (WINDOW_MANAGERS[args.wm] or [])[:1])
+    harness.require(["Xvfb", "xdotool", "wmctrl", "xmodmap", "xprop"] + (WINDOW_MANAGERS[args.wm] or [])[:1])
 
     with tempfile.TemporaryDirectory(prefix="bukvograd-e2e-") as workdir:
-        session = Session(os.path.abspath(args.program), workdir, args.wm)
+        session = Session(os.path.abspath(args.program), workdir, args.wm, args.scale)
         try:
             session.open()
             SCENARIOS[args.scenario](session, args.forms)

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QScreen>
 #include <QMessageBox>
@@ -151,4 +152,11 @@ QStringList visibleForms()
             names << f->objectName();
     }
     return names;
+}
+
+QString drawnFamily(const QString &liberation)
+{
+    if (QFontDatabase::families().contains(liberation))
+        return liberation;
+    return liberation == u"Liberation Serif" ? QStringLiteral("Tinos") : QStringLiteral("Arimo");
 }

@@ -57,6 +57,11 @@ void whenModal(const std::function<void(QWidget *modal)> &action);
 // Names of the program's windows that are visible now.
 QStringList visibleForms();
 
+// The family that text of a Liberation family is drawn in: that family, or
+// on a system without it (the croscore runs), its alternative of the same
+// metrics.
+QString drawnFamily(const QString &liberation);
+
 // One node of a window's accessible tree, as a screen reader gets it.
 struct AccessibleNode {
     QAccessible::Role role;
