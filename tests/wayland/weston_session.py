@@ -223,7 +223,8 @@ def whole_lesson(session):
         [comparison] = labelled_by(combo)
         [item] = [n for n in nodes(combo) if n.getRole() == pyatspi.ROLE_LIST_ITEM and n.name == ANSWERS[comparison]]
         act(item, "Toggle")
-        wait_on_tree(lambda: combo.name == item.name, "%s to read %s" % (comparison, item.name), session.app)
+        wait_on_tree(lambda: combo.queryText().getText(0, -1) == item.name, "%s to read %s" % (comparison, item.name),
+                     session.app)
     press(next_button)
     # The acceptance gives way to the goodbye, whose OK ends the program:
     # each is answered as soon as it reads right.
