@@ -63,17 +63,29 @@ public:
     explicit FormAccessible(TForm *form) : QAccessibleWidget(form, QAccessible::Dialog) {}
 };
 
-// Whether the list's drop-down has closed in this turn of the event loop.
-class PopupClosing : public QObject
+// Whether an answer list's drop-down is open, or closed in this turn of the
+// event loop. Its popup is watched from when the list makes it, as it first
+// opens: asking the list for it would make every list's drop-down while the
+// windows are made.
+class PopupState : public QObject
 {
 public:
-    explicit PopupClosing(QComboBox *list) : QObject(list) { list->view()->installEventFilter(this); }
-    bool justClosed() const { return m_justClosed; }
+    explicit PopupState(QComboBox *list) : QObject(list) { list->installEventFilter(this); }
+    bool openOrJustClosed() const { return m_open || m_justClosed; }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Hide) {
+        if (watched == parent()) {
+            if (event->type() == QEvent::ChildAdded) {
+                QObject *child = static_cast<QChildEvent *>(event)->child();
+                if (child->isWidgetType())
+                    child->installEventFilter(this);
+            }
+        } else if (event->type() == QEvent::Show) {
+            m_open = true;
+        } else if (event->type() == QEvent::Hide) {
+            m_open = false;
             m_justClosed = true;
             QTimer::singleShot(0, this, [this] { m_justClosed = false; });
         }
@@ -81,6 +93,7 @@ protected:
     }
 
 private:
+    bool m_open = false;
     bool m_justClosed = false;
 };
 
@@ -98,9 +111,9 @@ public:
     {
         // A choice in the open list is spoken when the list takes the focus
         // back, with its answer; Qt closes the list before it sets that answer.
-        auto closing = new PopupClosing(list);
-        QObject::connect(list, &QComboBox::currentIndexChanged, list, [list, closing] {
-            if (list->view()->isVisible() || closing->justClosed())
+        auto popup = new PopupState(list);
+        QObject::connect(list, &QComboBox::currentIndexChanged, list, [list, popup] {
+            if (popup->openOrJustClosed())
                 return;
             QAccessibleTextInsertEvent event(list, 0, answer(list));
             QAccessible::updateAccessibility(&event);
