@@ -7,6 +7,7 @@
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
+#include "forms/Unit4.h"
 #include "forms/Unit5.h"
 #include "forms/Unit6.h"
 #include "forms/Unit9.h"
@@ -21,6 +22,9 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -185,6 +189,59 @@ int frameLinePixelsOver(QWidget *label, TBevel *frame)
     return count;
 }
 
+// A window of the lesson as its definition builds it, not the program's own.
+TForm *newForm(const QString &name)
+{
+    if (name == u"Form2")
+        return new TForm2;
+    if (name == u"AboutBox")
+        return new TAboutBox;
+    if (name == u"Form9")
+        return new TForm9;
+    if (name == u"Form3")
+        return new TForm3;
+    if (name == u"Form4")
+        return new TForm4;
+    if (name == u"Form5")
+        return new TForm5;
+    return nullptr;
+}
+
+// Sees whether anything in window is painted while the window is hidden.
+class HiddenPaintWatch : public QObject
+{
+public:
+    explicit HiddenPaintWatch(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
+    ~HiddenPaintWatch() override { qApp->removeEventFilter(this); }
+
+    bool paintedHidden = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_window->isVisible()) {
+            auto widget = qobject_cast<QWidget *>(watched);
+            paintedHidden = paintedHidden || (widget && widget->window() == m_window);
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+// What the window's first frame puts on the screen.
+QImage firstFrame(TForm *window)
+{
+    window->Show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return {};
+    QCoreApplication::sendPostedEvents();
+    const QImage frame = window->screen()->grabWindow(window->winId()).toImage();
+    window->Hide();
+    return frame;
+}
+
 } // namespace
 
 class tst_Quizzes : public QObject
@@ -214,6 +271,8 @@ private slots:
     void codeTable();
     void wholeLesson();
     void popupsDrawn();
+    void preparedWindowDrawsTheSame_data();
+    void preparedWindowDrawsTheSame();
 };
 
 void tst_Quizzes::init()
@@ -823,6 +882,35 @@ int main(int argc, char **argv)
 {
     tst_Quizzes t;
     return QTest::qExec(&t, argc, argv);
+}
+
+void tst_Quizzes::preparedWindowDrawsTheSame_data()
+{
+    QTest::addColumn<QString>("form");
+    for (const char *name : {"Form2", "AboutBox", "Form9", "Form3", "Form4", "Form5"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// Once the intro is on screen, the program draws each hidden window in its
+// idle time, out of sight; shown, such a window looks as one never drawn before.
+void tst_Quizzes::preparedWindowDrawsTheSame()
+{
+    QFETCH(QString, form);
+    const LessonRun run = runLesson([&] {
+        TForm *window = ::form(form);
+        QVERIFY(window && !window->isVisible());
+        HiddenPaintWatch watch(window);
+        QTRY_VERIFY(watch.paintedHidden);
+        const QImage prepared = firstFrame(window);
+        QCOMPARE(prepared.size(), window->size() * window->devicePixelRatio());
+
+        const std::unique_ptr<TForm> fresh(newForm(form));
+        QVERIFY(fresh);
+        const QImage unprepared = firstFrame(fresh.get());
+        QVERIFY(prepared == unprepared);
+        Application->Terminate();
+    });
+    QVERIFY(run.ended);
 }
 
 #include "tst_quizzes.moc"
