@@ -205,6 +205,26 @@ def children(pid):
     return found
 
 
+def state(pid):
+    """What /proc says of a process: its state letter and, by thread, where
+    it waits in the kernel."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            letter = stat.read().rpartition(")")[2].split()[0]
+        waits = []
+        for task in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{task}/wchan") as wchan:
+                waits.append(wchan.read().strip() or "-")
+        return f"in state {letter}, its threads waiting in {waits}"
+    except OSError:
+        return "gone"
+
+
+def ended(pid):
+    """True once pid is no process or a zombie."""
+    return state(pid) == "gone" or state(pid).startswith("in state Z")
+
+
 def reap(pid, what):
     """The exit code of a process that is, or is to become, this script's
     child (a subreaper's), once it has ended."""
@@ -243,7 +263,14 @@ def terminal_closed(program, workdir, runs=10):
             os.set_blocking(master, False)
             try:
                 app = harness.wait(lambda: children(shell), "the shell to start the program")[0]
-                harness.wait(lambda: intro_shown(env), "the intro window")
+                try:
+                    harness.wait(lambda: intro_shown(env) or ended(app), "the intro window")
+                except harness.Failure as failure:
+                    raise Failure(f"run {run + 1}: {failure}; the program is {state(app)}, "
+                                  f"its output {harness.program_output(workdir)!r}") from None
+                if not intro_shown(env):
+                    raise Failure(f"run {run + 1}: the program ended before its intro showed, "
+                                  f"its output {harness.program_output(workdir)!r}")
                 os.close(master)
                 reap(shell, "the shell to end")
                 codes.append(reap(app, "the program to end after the terminal closed"))
