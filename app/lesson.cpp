@@ -121,6 +121,8 @@ std::optional<int> lessonCommandLine(int argc, char **argv)
     QCommandLineParser parser;
     // As Qt reads its own: -platform is one option, not -p -l -a ...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    // Russian, as everything the program shows; the words of the form
+    // ("Usage:", "Options:") are Qt's own.
     parser.setApplicationDescription(
         QStringLiteral("Урок о символьных переменных языка BASIC.\n"
                        "Параметры Qt, например -platform и -display, передаются Qt (man bukvograd)."));
