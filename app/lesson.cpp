@@ -12,6 +12,11 @@
 #include "desktop/desktop.h"
 #include "toolkit/application.h"
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cerrno>
+#include <cstdio>
 #include <utility>
 
 const TProgramIdentity &lessonIdentity()
@@ -25,6 +30,139 @@ const TProgramIdentity &lessonIdentity()
         11,
     };
     return identity;
+}
+
+namespace {
+
+// Qt's own options as QGuiApplication, QApplication and the X11 platform read
+// them from the command line (Qt 6.4), each with the name of its value if it
+// takes one. They are accepted here, hidden from the help, and left in argv
+// for Qt, which takes them out of it when the application is made.
+// Qt reads "-name=value" for a few only; for the others a value must follow
+// as the next argument, or Qt would pass over the option.
+struct QtOption {
+    const char *name;
+    const char *value;
+    bool attached = false;
+};
+constexpr QtOption qtOptions[] = {
+    {"platform", "platformName[:options]"}, {"platformpluginpath", "path"}, {"platformtheme", "theme"},
+    {"plugin", "plugin"}, {"qwindowgeometry", "geometry"}, {"qwindowicon", "icon"}, {"qwindowtitle", "title"},
+    {"reverse", nullptr}, {"session", "session"}, {"style", "style", true}, {"stylesheet", "stylesheet", true},
+    {"widgetcount", nullptr}, {"testability", nullptr}, {"qmljsdebugger", "options", true},
+    // X11's, which Qt reads on xcb only.
+    {"display", "display"}, {"name", "name"}, {"visual", "id"}, {"nograb", nullptr}, {"dograb", nullptr},
+    {"geometry", "geometry"}, {"title", "title"}, {"icon", "icon"},
+};
+
+// The first argument that gives one of Qt's options its value after "=",
+// where Qt takes it only as the next argument; empty when there is none.
+QString valueQtWouldMiss(const QStringList &arguments)
+{
+    for (const QString &argument : arguments.mid(1)) {
+        if (argument == u"--")
+            break;
+        const qsizetype equals = argument.indexOf(u'=');
+        if (!argument.startsWith(u'-') || equals < 0)
+            continue;
+        const QStringView name = QStringView(argument).left(equals).mid(argument.startsWith(u"--") ? 2 : 1);
+        for (const QtOption &option : qtOptions) {
+            if (option.value && !option.attached && name == QLatin1StringView(option.name))
+                return argument;
+        }
+    }
+    return {};
+}
+
+// What was wrong with the command line, in one line, as the program's other
+// messages are: Russian, then English in parentheses.
+QString commandLineError(const QCommandLineParser &parser, const QStringList &arguments)
+{
+    if (const QString missed = valueQtWouldMiss(arguments); !missed.isEmpty()) {
+        const QString name = missed.section(u'=', 0, 0);
+        return QStringLiteral("у параметра «%1» значение пишется через пробел: «%1 %2» "
+                              "(Qt takes the value of '%1' as the next argument)")
+            .arg(name, missed.section(u'=', 1));
+    }
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) {
+        // Named as it was written, with its dashes and without a value.
+        QString written = unknown.first();
+        for (const QString &argument : arguments.mid(1)) {
+            const QString name = argument.section(u'=', 0, 0);
+            if (name.startsWith(u'-') && QStringView(name).mid(name.startsWith(u"--") ? 2 : 1) == unknown.first()) {
+                written = name;
+                break;
+            }
+        }
+        return QStringLiteral("неизвестный параметр «%1» (unknown option '%1')").arg(written);
+    }
+    if (!parser.errorText().isEmpty())
+        return QStringLiteral("неверный параметр (%1)").arg(parser.errorText());
+    return QStringLiteral("программа не принимает аргументов: «%1» (unexpected argument '%1')")
+        .arg(parser.positionalArguments().first());
+}
+
+} // namespace
+
+std::optional<int> lessonCommandLine(int argc, char **argv)
+{
+    // The command line is read from argv before anything of the start, and
+    // without a Qt application: the help and the version need no display,
+    // and the lesson's start is not held up. Qt's own options go on to the
+    // Qt application, which reads them from the same argv.
+    QStringList arguments;
+    arguments.reserve(argc);
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (arguments.isEmpty())
+        arguments.append(QString());
+
+    QCommandLineParser parser;
+    // As Qt reads its own: -platform is one option, not -p -l -a ...
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    // Russian, as everything the program shows; the words of the form
+    // ("Usage:", "Options:") are Qt's own.
+    parser.setApplicationDescription(
+        QStringLiteral("Урок о символьных переменных языка BASIC.\n"
+                       "Параметры Qt, например -platform и -display, передаются Qt (man bukvograd)."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Показать эту справку."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Показать версию программы."));
+    parser.addOption(help);
+    parser.addOption(version);
+    for (const QtOption &option : qtOptions) {
+        QCommandLineOption qt(QString::fromLatin1(option.name), QString(), QString::fromLatin1(option.value));
+        qt.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(qt);
+    }
+
+    const bool parsed = parser.parse(arguments) && parser.positionalArguments().isEmpty()
+        && valueQtWouldMiss(arguments).isEmpty();
+    if (parsed && !parser.isSet(help) && !parser.isSet(version)) {
+        Application->SetArguments(argc, argv);
+        return std::nullopt;
+    }
+
+    const QByteArray title = lessonIdentity().title.toUtf8();
+    if (parsed && parser.isSet(version)) {
+        std::printf("%s %s\n", title.constData(), BUKVOGRAD_VERSION);
+        return 0;
+    }
+    // The help's usage line names the program by the Qt application's
+    // arguments; a core application needs no display.
+    char *name[] = {program_invocation_short_name, nullptr};
+    int nameCount = 1;
+    const QCoreApplication core(nameCount, name);
+    const QByteArray usage = parser.helpText().toUtf8();
+    if (parsed) {
+        std::fputs(usage.constData(), stdout);
+        return 0;
+    }
+    std::fprintf(stderr, "%s: %s\n%s", title.constData(), commandLineError(parser, arguments).toUtf8().constData(),
+                 usage.constData());
+    return 2;
 }
 
 void lessonInitialize()

@@ -2,10 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
+
 struct TProgramIdentity;
 
 // Who the program is: its title, desktop entry, icon and font.
 const TProgramIdentity &lessonIdentity();
+
+// The command line, read first: Qt's own options are handed on to the Qt
+// application; --help and --version print on stdout and give exit code 0,
+// anything else says what is wrong, then the usage, on stderr and gives 2.
+// Returns the exit code when the program is to end at once.
+std::optional<int> lessonCommandLine(int argc, char **argv);
 
 // The Qt application with the program's identity and the desktop's
 // adaptations around it. A later call does nothing.

@@ -5,9 +5,10 @@
 
 #include <QCoreApplication>
 
-// The program takes no command line and ignores what it is given.
-int main(int, char **)
+int main(int argc, char **argv)
 {
+    if (const std::optional<int> end = lessonCommandLine(argc, argv))
+        return *end;
     lessonInitialize();
     // Once the event loop is left, the end is bounded, whatever the display
     // server does. The tests run lessonMain in their own processes, unbounded.

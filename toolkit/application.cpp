@@ -30,9 +30,11 @@
 
 namespace {
 
-// The program takes no command line: Qt sees only a program name.
+// What Qt sees of the command line: by default only a program name; the
+// program hands on its own when it passes options to Qt.
 int g_argc = 1;
-char *g_argv[] = {nullptr, nullptr};
+char *g_programOnly[] = {nullptr, nullptr};
+char **g_argv = g_programOnly;
 
 // An icon whose pictures are read only when it is first drawn or asked
 // about: Qt reads a style's standard icons through its image readers, which
@@ -296,7 +298,8 @@ void TApplication::Initialize()
     // the session bus, and a session bus that does not answer would hold the
     // first window back for as long as it does not answer.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-    // Qt sees only a program name: the process's own, as it was started.
+    // Qt's program name is the process's own as it was started, not the
+    // path it was started by.
     g_argv[0] = program_invocation_short_name;
     const QByteArray program = Title.isEmpty() ? QByteArray(program_invocation_short_name) : Title.toUtf8();
     m_app = openDisplay(program);
@@ -312,6 +315,14 @@ void TApplication::Initialize()
                      program.constData(), families.constData(), families.constData());
     }
     applyIdentity();
+}
+
+void TApplication::SetArguments(int argc, char **argv)
+{
+    if (argc < 1)
+        return;
+    g_argc = argc;
+    g_argv = argv;
 }
 
 void TApplication::SetIdentity(const TProgramIdentity &identity)

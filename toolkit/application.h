@@ -40,6 +40,10 @@ public:
     // messages name the program by its title; the rest is applied once the
     // Qt application exists.
     void SetIdentity(const TProgramIdentity &identity);
+    // The command line that Qt is to read its own options from, before
+    // Initialize(); argv must stay valid to the end of the process. Without
+    // it Qt sees only the program's name.
+    void SetArguments(int argc, char **argv);
 
     // Builds a window from its definition into ref, hidden; the first window
     // so created becomes the main window.
