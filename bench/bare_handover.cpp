@@ -48,6 +48,8 @@ QString lesson()
 void showBox(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Буквоград"), text, QMessageBox::Ok, parent);
+    // As the lesson's boxes are drawn: the desktop's icon on OK is not.
+    box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.exec();
 }
 

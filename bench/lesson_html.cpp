@@ -4,7 +4,6 @@
 #include "toolkit/fonts.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QTextDocument>
 
 // Run by the build: writes a lesson as the HTML that Qt writes for the
@@ -16,8 +15,6 @@ int main(int argc, char **argv)
 {
     if (argc != 3)
         qFatal("usage: bench_lesson_html LESSON.rtf OUTPUT.html");
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
     QFile in(QString::fromLocal8Bit(argv[1]));
     QFile out(QString::fromLocal8Bit(argv[2]));
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
