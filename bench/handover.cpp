@@ -5,7 +5,7 @@
 // clicks and keys by XTEST and times each named step from just before its
 // click or key to the first XDamage report on the window it brings up.
 //
-// Usage: bench_handover [--callgrind STEP] WALK COMMAND [ARGUMENTS...]
+// Usage: bench_handover [--callgrind STEP FILE] WALK COMMAND [ARGUMENTS...]
 // A walk has one step a line ('#' starts a comment):
 //   click X Y H [NAME|-]  a left click at (X, Y) of the client area, H high,
 //                         at the bottom of the program's newest window
@@ -19,8 +19,9 @@
 // Also reports "intro_frame_ns" (from the exec), "intro_idle_ns" (from that
 // frame until the program settled) and "intro_wakeups" (its threads' wake-ups
 // in the half second after that). With --callgrind, the program runs under
-// callgrind with instrumentation off: it is switched on (callgrind_control)
-// just before STEP, and the program is ended at STEP's frame.
+// callgrind (its profile to FILE) with instrumentation off: it is switched
+// on (callgrind_control) just before STEP, and the program is ended at
+// STEP's frame.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -316,8 +317,10 @@ private:
             w.overrideRedirect = e.override_redirect;
             w.damage = XDamageCreate(m_display, e.window, XDamageReportNonEmpty);
         } else if (event.type == MapNotify) {
+            // The same map comes twice, to the root's watch and the window's.
             auto it = m_windows.find(event.xmap.window);
-            if (it == m_windows.end() || !(it->second.overrideRedirect || ownedByChild(event.xmap.window)))
+            if (it == m_windows.end() || it->second.mapped
+                || !(it->second.overrideRedirect || ownedByChild(event.xmap.window)))
                 return;
             it->second.mapped = true;
             it->second.mappedSeq = ++m_seq;
@@ -368,14 +371,15 @@ void report(const std::string &name, long long value)
     std::fflush(stdout);
 }
 
-bool run(const char *tool, pid_t pid, const char *argument)
+// Through vgdb, which wakes the program where it waits.
+bool instrumentationOn(pid_t pid)
 {
     const pid_t p = fork();
     if (p == 0) {
         const std::string target = std::to_string(pid);
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
-        execlp(tool, tool, argument, target.c_str(), nullptr);
+        execlp("callgrind_control", "callgrind_control", "--instr=on", target.c_str(), nullptr);
         _exit(127);
     }
     int status = 0;
@@ -386,14 +390,15 @@ bool run(const char *tool, pid_t pid, const char *argument)
 
 int main(int argc, char **argv)
 {
-    std::string callgrindStep;
+    std::string callgrindStep, callgrindFile;
     int first = 1;
-    if (argc > 2 && std::strcmp(argv[1], "--callgrind") == 0) {
+    if (argc > 3 && std::strcmp(argv[1], "--callgrind") == 0) {
         callgrindStep = argv[2];
-        first = 3;
+        callgrindFile = argv[3];
+        first = 4;
     }
     if (argc < first + 2) {
-        std::fprintf(stderr, "usage: bench_handover [--callgrind STEP] WALK COMMAND [ARGUMENTS...]\n");
+        std::fprintf(stderr, "usage: bench_handover [--callgrind STEP FILE] WALK COMMAND [ARGUMENTS...]\n");
         return 2;
     }
     std::ifstream walk(argv[first]);
@@ -406,11 +411,8 @@ int main(int argc, char **argv)
 
     std::vector<std::string> command;
     if (!callgrindStep.empty()) {
-        for (const char *a : {"valgrind", "--tool=callgrind", "--instr-atstart=no",
-                              "--dump-before=QBackingStore::flush*"})
-            command.push_back(a);
-        if (const char *out = std::getenv("BENCH_CALLGRIND_OUT"))
-            command.push_back(std::string("--callgrind-out-file=") + out);
+        command = {"valgrind", "--tool=callgrind", "--instr-atstart=no", "--dump-before=QBackingStore::flush*",
+                   "--callgrind-out-file=" + callgrindFile};
     }
     for (int i = first + 1; i < argc; ++i)
         command.push_back(argv[i]);
@@ -443,7 +445,7 @@ int main(int argc, char **argv)
         // meanwhile can be the first flush counted.
         const bool measured = timed && then == callgrindStep;
         if (measured) {
-            if (!run("callgrind_control", x.child(), "--instr=on"))
+            if (!instrumentationOn(x.child()))
                 fail("callgrind_control failed");
         }
         before();

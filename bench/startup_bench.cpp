@@ -510,11 +510,9 @@ double handOverInstructions(const std::vector<std::string> &command, const std::
 {
     const std::string out = g_options.workDir + "/callgrind.handover-" + name + ".out";
     std::remove((out + ".1").c_str());
-    setenv("BENCH_CALLGRIND_OUT", out.c_str(), 1);
-    std::vector<std::string> args{observer("bench_handover"), "--callgrind", HandOverSteps[0][0]};
+    std::vector<std::string> args{observer("bench_handover"), "--callgrind", HandOverSteps[0][0], out};
     args.insert(args.end(), command.begin(), command.end());
     const Child c = spawn(args, "xcb", "callgrind-handover-" + name);
-    unsetenv("BENCH_CALLGRIND_OUT");
     const auto count = callgrindTotal(out + ".1");
     if (!c.ok || !count)
         failed("callgrind of the hand-over of " + command.back());
