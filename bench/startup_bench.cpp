@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The benchmark's driver: times the installed program's start-up against the
-// bare Qt window's from outside both (through the observers), alternately;
-// counts their instructions; runs the hand-over walk and the reader
+// The benchmark's driver: times the installed program's start-up and its
+// hand-overs against bare Qt programs' from outside both (through the
+// observers), alternately; counts their instructions; runs the reader
 // benchmark; and prints one table of medians with their min and max, beside
 // the goals.
 // Plain POSIX, so that nothing of Qt runs in the process that keeps time.
@@ -23,6 +23,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -42,10 +43,12 @@ long long monotonicNs()
 
 struct Options {
     int runs = 25;
+    int handOverRuns = 30; // the worst of 30 is a goal
     std::string binDir;
     std::string workDir;
     std::string program; // the program as installed
     bool instructions = true;
+    bool handOverOnly = false;
 };
 
 Options g_options;
@@ -200,7 +203,7 @@ std::string pad(const std::string &s, size_t width)
     return chars >= width ? s : s + std::string(width - chars, ' ');
 }
 
-enum class Unit { Ms, MB, Ratio, Millions };
+enum class Unit { Ms, MB, Ratio, Millions, Count };
 
 std::string format(double v, Unit unit)
 {
@@ -210,6 +213,7 @@ std::string format(double v, Unit unit)
     case Unit::MB: std::snprintf(buf, sizeof buf, "%.1f MB", v / 1024.0); break;
     case Unit::Ratio: std::snprintf(buf, sizeof buf, "%.2f ×", v); break;
     case Unit::Millions: std::snprintf(buf, sizeof buf, "%.1f M", v / 1e6); break;
+    case Unit::Count: std::snprintf(buf, sizeof buf, "%.0f", v); break;
     }
     return buf;
 }
@@ -231,8 +235,13 @@ namespace Goals {
 constexpr Goal FirstFrame{1.15, Unit::Ratio};
 constexpr Goal Instructions{1.2, Unit::Ratio};
 constexpr Goal PeakRss{1.2, Unit::Ratio};
-// One frame at 60 Hz.
-constexpr Goal HandOver{16e6, Unit::Ms, true};
+// A hand-over against the bare program's, each from the click to the new
+// window's first frame: the medians, and the worst runs of each.
+constexpr Goal HandOver{1.0, Unit::Ratio};
+constexpr Goal HandOverWorst{1.5, Unit::Ratio};
+constexpr Goal HandOverInstructions{2.0, Unit::Ratio};
+// No timer left running once the program is idle.
+constexpr Goal IdleWakeups{0, Unit::Count};
 constexpr Goal Reader{0.5, Unit::Ratio};
 } // namespace Goals
 
@@ -294,7 +303,8 @@ struct Runs {
 // and in both orders; a warm-up run of each first, so that the first
 // measured run does not pay for a cold disk cache.
 Runs alternate(const std::vector<std::string> &bare, const std::vector<std::string> &program,
-               const std::string &platform, const std::vector<std::string> &names, const std::string &log)
+               const std::string &platform, const std::vector<std::string> &names, const std::string &log,
+               int count = g_options.runs)
 {
     Runs runs;
     auto one = [&](const std::vector<std::string> &command, std::map<std::string, std::vector<double>> &into,
@@ -310,7 +320,7 @@ Runs alternate(const std::vector<std::string> &bare, const std::vector<std::stri
                 into[name].push_back(double(*v));
         }
     };
-    for (int i = 0; i <= g_options.runs; ++i) {
+    for (int i = 0; i <= count; ++i) {
         const bool keep = i > 0;
         if (i % 2 == 0) {
             one(bare, runs.bare, keep);
@@ -454,35 +464,71 @@ std::vector<double> samples(const std::vector<Child> &children, const std::strin
     return v;
 }
 
-Section measureHandOver(const std::string &platform)
+// The hand-overs from outside, the installed program against the bare one,
+// each on its walk (bench_handover's), alternately.
+const char *const HandOverSteps[][2] = {
+    {"intro_to_quiz", "intro, click → first quiz"},
+    {"next_to_box", "first quiz, '>' → message box"},
+    {"answer_to_goodbye", "last quiz's box, Enter → goodbye box"},
+};
+
+std::string observer(const char *name)
 {
-    const struct {
-        const char *key;
-        const char *label;
-    } steps[] = {
-        {"intro_key_to_form2", "intro, key → naming quiz"},
-        {"form2_next_to_box", "naming quiz, next → message box"},
-        {"box_ok_to_form3", "its OK → values quiz"},
-        {"form3_next_to_box", "values quiz, next → message box"},
-        {"box_ok_to_form4", "its OK → concatenation quiz"},
-        {"form4_next_to_box", "concatenation, next → message box"},
-        {"box_ok_to_form5", "its OK → comparison quiz"},
-        {"codes_to_table", "comparison, codes → code table"},
-        {"form5_next_to_box", "comparison, next → message box"},
-        {"box_ok_to_goodbye_box", "its OK → goodbye box"},
-    };
-    std::vector<Child> walks;
-    for (int i = 0; i < g_options.runs; ++i) {
-        Child c = spawn({bin("bench_handover_entry")}, platform, "handover-" + platform);
-        if (!c.ok || !c.value("done"))
-            failed("the hand-over walk (" + platform + ")");
-        walks.push_back(std::move(c));
+    const std::string path = bin(name);
+    return access(path.c_str(), X_OK) == 0 ? path : std::string();
+}
+
+Section measureHandOvers()
+{
+    Section s{"Hand-overs as the pupil sees them: click or key by XTEST to the new window's first frame at the X "
+              "server (xcb)",
+              {}};
+    const std::string handover = observer("bench_handover");
+    const std::vector<std::string> bare{handover, bin("bare.walk"), bin("bench_bare_handover")},
+        program{handover, bin("lesson.walk"), g_options.program};
+    std::vector<std::string> names{"intro_wakeups", "intro_idle_ns"};
+    for (const auto &step : HandOverSteps)
+        names.push_back(step[0]);
+    const Runs r = alternate(bare, program, "xcb", names, "handover", g_options.handOverRuns);
+    for (const auto &[name, label] : HandOverSteps) {
+        const Stats b = stats(r.bare.at(name)), p = stats(r.program.at(name));
+        s.add(std::string(label) + ", bare", b, Unit::Ms);
+        s.add(std::string(label) + ", Буквоград", p, Unit::Ms);
+        s.add("  median ÷ bare's median", once(p.median / b.median), Unit::Ratio, Goals::HandOver);
+        s.add("  worst ÷ bare's worst", once(p.max / b.max), Unit::Ratio, Goals::HandOverWorst);
     }
-    Section s{"Hand-over, " + platform + ": click or key to the first paint of what comes next", {}};
-    // The goal is held offscreen, where no X server's own pace is in the figure.
-    const std::optional<Goal> goal = platform == "offscreen" ? std::optional(Goals::HandOver) : std::nullopt;
-    for (const auto &step : steps)
-        s.add(step.label, stats(samples(walks, step.key)), Unit::Ms, goal);
+    s.add("intro: its first frame until idle, Буквоград", stats(r.program.at("intro_idle_ns")), Unit::Ms);
+    s.add("intro: wake-ups in the 0.5 s after that, Буквоград", stats(r.program.at("intro_wakeups")), Unit::Count,
+          Goals::IdleWakeups);
+    return s;
+}
+
+// Instructions from the click on the intro to the first quiz's first flush:
+// bench_handover switches callgrind's instrumentation on just before the
+// click, and the first dump before a QBackingStore::flush is the count.
+double handOverInstructions(const std::vector<std::string> &command, const std::string &name)
+{
+    const std::string out = g_options.workDir + "/callgrind.handover-" + name + ".out";
+    std::remove((out + ".1").c_str());
+    std::vector<std::string> args{observer("bench_handover"), "--callgrind", HandOverSteps[0][0], out};
+    args.insert(args.end(), command.begin(), command.end());
+    const Child c = spawn(args, "xcb", "callgrind-handover-" + name);
+    const auto count = callgrindTotal(out + ".1");
+    if (!c.ok || !count)
+        failed("callgrind of the hand-over of " + command.back());
+    return *count;
+}
+
+Section measureHandOverInstructions()
+{
+    Section s{"Instructions of the intro's hand-over, click to the first quiz's first flush (callgrind, xcb, once "
+              "each)",
+              {}};
+    const double bare = handOverInstructions({bin("bare.walk"), bin("bench_bare_handover")}, "bare");
+    const double program = handOverInstructions({bin("lesson.walk"), g_options.program}, "bukvograd");
+    s.add("bare", once(bare), Unit::Millions);
+    s.add("Буквоград", once(program), Unit::Millions);
+    s.add("ratio", once(program / bare), Unit::Ratio, Goals::HandOverInstructions);
     return s;
 }
 
@@ -524,8 +570,9 @@ double loadAverage()
 void usage()
 {
     std::fprintf(stderr, "usage: startup_bench [--runs N] [--work DIR] [--program PATH] [--no-instructions]\n"
-                         "PATH is the program as installed (default: the build tree's); under xcb too when\n"
-                         "DISPLAY names an X server without a window manager.\n");
+                         "                     [--hand-overs-only]\n"
+                         "PATH is the program as installed (default: the build tree's); under xcb too, and\n"
+                         "the hand-overs, when DISPLAY names an X server without a window manager.\n");
     std::exit(2);
 }
 
@@ -536,13 +583,15 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--runs" && i + 1 < argc)
-            g_options.runs = std::max(1, std::atoi(argv[++i]));
+            g_options.runs = g_options.handOverRuns = std::max(1, std::atoi(argv[++i]));
         else if (a == "--work" && i + 1 < argc)
             g_options.workDir = argv[++i];
         else if (a == "--program" && i + 1 < argc)
             g_options.program = argv[++i];
         else if (a == "--no-instructions")
             g_options.instructions = false;
+        else if (a == "--hand-overs-only")
+            g_options.handOverOnly = true;
         else
             usage();
     }
@@ -574,22 +623,35 @@ int main(int argc, char **argv)
     if (const char *display = std::getenv("DISPLAY"); display && *display)
         platforms.insert(platforms.begin(), "xcb");
 
-    std::printf("Буквоград against a bare Qt window: medians of %d runs each, measured alternately\n",
-                g_options.runs);
-    std::printf("(platforms: %s%s; %ld cores, load average %.1f at the start)\n", platforms[0].c_str(),
-                platforms.size() > 1 ? ", offscreen" : "", sysconf(_SC_NPROCESSORS_ONLN), loadAverage());
+    // The cores this process may run on, as taskset leaves them.
+    cpu_set_t cores;
+    const int coreCount = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 0;
+    std::printf("Буквоград against bare Qt programs: medians of %d runs each (hand-overs %d), measured "
+                "alternately\n",
+                g_options.runs, g_options.handOverRuns);
+    std::printf("(platforms: %s%s; %d cores, load average %.1f at the start)\n", platforms[0].c_str(),
+                platforms.size() > 1 ? ", offscreen" : "", coreCount, loadAverage());
 
-    print(measureFromOutside(platforms));
-    if (!g_options.instructions)
-        std::printf("\nInstructions: not measured (--no-instructions)\n");
-    else if (!haveProgram("valgrind"))
-        std::printf("\nInstructions: valgrind is not installed, not measured\n");
-    else
-        print(measureInstructions());
-    print(measureMemory(platforms));
-    for (const std::string &platform : platforms)
-        print(measureHandOver(platform));
-    print(measureReader());
+    const bool handOvers = platforms.front() == "xcb" && !observer("bench_handover").empty();
+    if (!handOvers)
+        std::printf("\nHand-overs: not measured (they need DISPLAY and bench_handover, built with libxtst-dev)\n");
+    if (!g_options.handOverOnly) {
+        print(measureFromOutside(platforms));
+        if (!g_options.instructions)
+            std::printf("\nInstructions: not measured (--no-instructions)\n");
+        else if (!haveProgram("valgrind"))
+            std::printf("\nInstructions: valgrind is not installed, not measured\n");
+        else
+            print(measureInstructions());
+        print(measureMemory(platforms));
+    }
+    if (handOvers) {
+        print(measureHandOvers());
+        if (!g_options.handOverOnly && g_options.instructions && haveProgram("valgrind"))
+            print(measureHandOverInstructions());
+    }
+    if (!g_options.handOverOnly)
+        print(measureReader());
 
     std::printf("\nLoad average %.1f at the end. Children's messages and callgrind's profiles: %s\n",
                 loadAverage(), g_options.workDir.c_str());
