@@ -7,7 +7,6 @@
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
-#include "forms/Unit4.h"
 #include "forms/Unit5.h"
 #include "forms/Unit6.h"
 #include "forms/Unit9.h"
@@ -194,10 +193,6 @@ TForm *newForm(const QString &name)
 {
     if (name == u"Form2")
         return new TForm2;
-    if (name == u"AboutBox")
-        return new TAboutBox;
-    if (name == u"Form9")
-        return new TForm9;
     if (name == u"Form3")
         return new TForm3;
     if (name == u"Form4")
@@ -886,21 +881,27 @@ int main(int argc, char **argv)
 
 void tst_Quizzes::preparedWindowDrawsTheSame_data()
 {
+    QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("form");
-    for (const char *name : {"Form2", "AboutBox", "Form9", "Form3", "Form4", "Form5"})
-        QTest::newRow(name) << QString::fromLatin1(name);
+    const QStringList order{u"Form1"_s, u"Form2"_s, u"Form3"_s, u"Form4"_s, u"Form5"_s};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QTest::newRow(qPrintable(order[i])) << order[i - 1] << order[i];
 }
 
-// Once the intro is on screen, the program draws each hidden window in its
-// idle time, out of sight; shown, such a window looks as one never drawn before.
+// Once a window of the lesson is on screen, the program draws the next one
+// out of sight; shown, that window looks as one never drawn before.
 void tst_Quizzes::preparedWindowDrawsTheSame()
 {
+    QFETCH(QString, before);
     QFETCH(QString, form);
     const LessonRun run = runLesson([&] {
         TForm *window = ::form(form);
         QVERIFY(window && !window->isVisible());
         HiddenPaintWatch watch(window);
+        TForm *shown = ::form(before);
+        shown->Show();
         QTRY_VERIFY(watch.paintedHidden);
+        shown->Hide();
         const QImage prepared = firstFrame(window);
         QCOMPARE(prepared.size(), window->size() * window->devicePixelRatio());
 

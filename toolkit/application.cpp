@@ -5,7 +5,6 @@
 #include "toolkit/exception.h"
 #include "toolkit/fonts.h"
 #include "toolkit/pictures.h"
-#include "toolkit/preparation.h"
 #include "toolkit/windowmanager.h"
 
 #include <QApplication>
@@ -363,7 +362,6 @@ void TApplication::Run()
     if (!m_windows.isEmpty() && !m_terminated) {
         m_windows.first()->show();
         m_windows.first()->activateWindow();
-        Toolkit::prepareWhenIdle(m_windows.first(), m_windows.mid(1));
     }
     if (!m_terminated)
         QApplication::exec();

@@ -26,59 +26,46 @@ void prepare(QWidget *window)
 
 namespace {
 
-class IdlePreparation : public QObject
+class PreparationInTurn : public QObject
 {
 public:
-    IdlePreparation(QWidget *shown, const QList<QWidget *> &hidden)
-        : QObject(shown), m_shown(shown)
+    explicit PreparationInTurn(const QList<QWidget *> &windows)
+        : QObject(windows.first())
     {
-        for (QWidget *w : hidden)
-            m_queue.append(w);
-        // A zero timer runs once per turn of the event loop, after the input
-        // and frames that came meanwhile.
-        m_timer.setInterval(0);
-        connect(&m_timer, &QTimer::timeout, this, &IdlePreparation::step);
-        shown->installEventFilter(this);
+        for (QWidget *w : windows)
+            m_windows.append(w);
+        for (qsizetype i = 0; i + 1 < windows.size(); ++i)
+            windows[i]->installEventFilter(this);
     }
 
 protected:
-    // The first paint is flushed before the loop turns again.
+    // A window's first paint on screen is flushed before the loop turns
+    // again; its drawing out of sight is no showing.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_shown && event->type() == QEvent::Paint) {
-            m_shown->removeEventFilter(this);
-            m_timer.start();
+        if (event->type() == QEvent::Paint && static_cast<QWidget *>(watched)->isVisible()) {
+            watched->removeEventFilter(this);
+            const qsizetype i = m_windows.indexOf(watched);
+            if (i >= 0 && i + 1 < m_windows.size()) {
+                QTimer::singleShot(0, this, [next = m_windows[i + 1]] {
+                    if (next)
+                        prepare(next);
+                });
+            }
         }
         return false;
     }
 
 private:
-    void step()
-    {
-        while (!m_queue.isEmpty()) {
-            QPointer<QWidget> next = m_queue.takeFirst();
-            if (next) {
-                prepare(next);
-                break;
-            }
-        }
-        if (m_queue.isEmpty()) {
-            m_timer.stop();
-            deleteLater();
-        }
-    }
-
-    QWidget *m_shown;
-    QList<QPointer<QWidget>> m_queue;
-    QTimer m_timer;
+    QList<QPointer<QWidget>> m_windows;
 };
 
 } // namespace
 
-void prepareWhenIdle(QWidget *shown, const QList<QWidget *> &hidden)
+void prepareInTurn(const QList<QWidget *> &windows)
 {
-    if (!hidden.isEmpty())
-        new IdlePreparation(shown, hidden);
+    if (windows.size() > 1)
+        new PreparationInTurn(windows);
 }
 
 } // namespace Toolkit

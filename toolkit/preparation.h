@@ -8,13 +8,15 @@ class QWidget;
 
 namespace Toolkit {
 
-// Draws the hidden windows, in their order, once each, into an image nobody
-// sees: their lessons are then read, laid out and shaped, and their glyphs
-// and the style's pictures are in Qt's caches before the pupil's click shows
-// them. It begins after shown's first frame, so that frame waits for
-// nothing, and draws one window per turn of the event loop, so input and
-// frames wait at most for one; it stops when all are drawn, leaving no timer.
-void prepareWhenIdle(QWidget *shown, const QList<QWidget *> &hidden);
+// The windows in the order the pupil goes through them: once one has put
+// its first frame on the screen, the next is drawn, once, into an image
+// nobody sees, in the event loop's next turn. Its lessons are then read,
+// laid out and shaped, and its glyphs and the style's pictures are in Qt's
+// caches before the pupil's click shows it. The frame on screen waits for
+// nothing, input waits at most for one window's drawing, and no timer is
+// left running; only the next window is held ready, so memory grows by one
+// window's fonts at a time.
+void prepareInTurn(const QList<QWidget *> &windows);
 
 // One window's drawing, as above, at the scale of the screen it will be shown on.
 void prepare(QWidget *window);
