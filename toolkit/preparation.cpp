@@ -19,9 +19,13 @@ void prepare(QWidget *window)
     const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
     // The format of an X window's backing store: glyphs are cached per
     // format and scale, so only the same ones are found again at the show.
-    QImage image(window->size() * ratio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    window->render(&image);
+    // Drawn a strip at a time, into one strip: a whole window's image would
+    // add its size to the program's peak memory.
+    constexpr int Strip = 32;
+    QImage strip(QSize(window->width(), Strip) * ratio, QImage::Format_RGB32);
+    strip.setDevicePixelRatio(ratio);
+    for (int y = 0; y < window->height(); y += Strip)
+        window->render(&strip, QPoint(), QRegion(0, y, window->width(), Strip));
 }
 
 namespace {

@@ -93,7 +93,7 @@ void TRTFLabel::resizeEvent(QResizeEvent *)
     fitWidth();
 }
 
-void TRTFLabel::paintEvent(QPaintEvent *)
+void TRTFLabel::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     const QWidget *owner = parentWidget() ? parentWidget() : this;
@@ -106,7 +106,8 @@ void TRTFLabel::paintEvent(QPaintEvent *)
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = palette();
     context.palette.setColor(QPalette::Text, palette().color(QPalette::WindowText));
-    context.clip = QRectF(0, 0, width() - 1, height() - 1);
+    // Only the lines in the part being drawn.
+    context.clip = QRectF(event->rect().translated(-1, -1)) & QRectF(0, 0, width() - 1, height() - 1);
     document->documentLayout()->draw(&p, context);
 }
 
