@@ -15,13 +15,14 @@ BUILD_PACKAGES=(cmake g++ make pkgconf python3 qt6-base-dev qt6-base-dev-tools q
 # screen-reader tests, and the Orca screen reader (it starts without a
 # voice: what it would say goes to its debug file all the same); the window
 # managers of the real-window test, its close command and the X property
-# reader; reuse, and dpkg-dev and lintian that build and check the .deb;
+# reader; reuse, and dpkg-dev and lintian that build and check the .deb,
+# and devscripts' hardening-check;
 # weston with XWayland and Qt's Wayland platform for the Wayland test;
 # croscore's fonts, the families of the design metrics that stand in for
 # Liberation, and DejaVu, what fontconfig falls back to without either, for
 # the tests of the lesson without Liberation.
 TEST_PACKAGES=(
-    desktop-file-utils appstream reuse lintian dpkg-dev
+    desktop-file-utils appstream reuse lintian dpkg-dev devscripts
     xvfb xauth dbus at-spi2-core python3-pyatspi xdotool orca
     weston xwayland qt6-wayland
     openbox xfwm4 mutter wmctrl x11-utils x11-xserver-utils
