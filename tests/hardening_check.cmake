@@ -12,7 +12,7 @@ if(NOT hardening_check_path)
     return()
 endif()
 if(NOT EXISTS ${PROGRAM})
-    message("skipped: no ${PROGRAM}")
+    message("skipped: no ${PROGRAM} (packaging.deb builds the package's)")
     return()
 endif()
 execute_process(COMMAND ${hardening_check_path} --nocfprotection ${PROGRAM}
