@@ -16,7 +16,13 @@ endforeach()
 
 file(REMOVE_RECURSE ${OUT})
 set(tree ${OUT}/bukvograd)
-execute_process(COMMAND git -C ${SOURCE_DIR} ls-files --cached --others --exclude-standard
+# git tells the tree's files from what builds leave in it.
+find_program(git_path git)
+if(NOT git_path OR NOT EXISTS ${SOURCE_DIR}/.git)
+    message("skipped: the source tree is not a git checkout, or git is missing")
+    return()
+endif()
+execute_process(COMMAND ${git_path} -C ${SOURCE_DIR} ls-files --cached --others --exclude-standard
     RESULT_VARIABLE rc OUTPUT_VARIABLE files ERROR_VARIABLE err)
 if(rc)
     message(FATAL_ERROR "git ls-files in ${SOURCE_DIR}:\n${err}")
