@@ -15,13 +15,18 @@ BUILD_PACKAGES=(cmake g++ make pkgconf python3 qt6-base-dev qt6-base-dev-tools q
 # screen-reader tests, and the Orca screen reader (it starts without a
 # voice: what it would say goes to its debug file all the same); the window
 # managers of the real-window test, its close command and the X property
-# reader; reuse, and dpkg-dev and lintian that build and check the .deb;
+# reader; reuse; dpkg-dev, debhelper and build-essential (which
+# dpkg-buildpackage checks for) that build the package, lintian and
+# devscripts' hardening-check that check it, and autopkgtest that runs its
+# tests installed (their Depends are all in this list, since CI runs them
+# without a network);
 # weston with XWayland and Qt's Wayland platform for the Wayland test;
 # croscore's fonts, the families of the design metrics that stand in for
 # Liberation, and DejaVu, what fontconfig falls back to without either, for
 # the tests of the lesson without Liberation.
 TEST_PACKAGES=(
-    desktop-file-utils appstream reuse lintian dpkg-dev
+    desktop-file-utils appstream reuse
+    dpkg-dev debhelper build-essential lintian devscripts autopkgtest
     xvfb xauth dbus at-spi2-core python3-pyatspi xdotool orca
     weston xwayland qt6-wayland
     openbox xfwm4 mutter wmctrl x11-utils x11-xserver-utils

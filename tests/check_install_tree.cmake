@@ -1,16 +1,13 @@
 # SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the build as its package does (DESTDIR, prefix /usr) and checks the
-# tree that a desktop reads: nothing missing or stray, each icon of the size its
-# folder says, and the entry, the icon, the metainfo and the program naming
-# one another.
+# Checks the files of the package that packaging.deb built, the tree that a
+# desktop reads: nothing missing or stray, each icon of the size its folder
+# says, and the entry, the icon, the metainfo and the program naming one
+# another.
 cmake_minimum_required(VERSION 3.22)
-file(REMOVE_RECURSE ${STAGE})
-execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGE}
-        ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix /usr
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-if(rc)
-    message(FATAL_ERROR "cmake --install failed:\n${out}")
+if(NOT EXISTS ${STAGE}/usr/bin)
+    message("skipped: no package was built (packaging.deb)")
+    return()
 endif()
 
 set(share usr/share)

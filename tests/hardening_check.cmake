@@ -1,0 +1,29 @@
+# SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+# hardening-check on PROGRAM says yes to each protection that Debian 12's
+# build flags give (hardening=+all). Its two newer lines are left to it: no
+# program on Debian 12 gets control flow integrity, since the C library's
+# start files lack the mark (--nocfprotection), and it finds no stack clash
+# probe where no frame is large enough to need one ("unknown").
+cmake_minimum_required(VERSION 3.22)
+find_program(hardening_check_path hardening-check)
+if(NOT hardening_check_path)
+    message("skipped: hardening-check is missing: ./scripts/test installs it (devscripts)")
+    return()
+endif()
+if(NOT EXISTS ${PROGRAM})
+    message("skipped: no ${PROGRAM} (packaging.deb builds the package's)")
+    return()
+endif()
+execute_process(COMMAND ${hardening_check_path} --nocfprotection ${PROGRAM}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+message("${out}")
+foreach(protection "Position Independent Executable" "Stack protected" "Fortify Source functions"
+        "Read-only relocations" "Immediate binding")
+    if(NOT out MATCHES "\n ${protection}: yes")
+        message(FATAL_ERROR "${PROGRAM}: not '${protection}: yes'")
+    endif()
+endforeach()
+if(rc)
+    message(FATAL_ERROR "hardening-check ${PROGRAM} failed (exit ${rc})")
+endif()
