@@ -74,10 +74,19 @@ def wait(condition, what, watch=None, ignore=(), within=WAIT):
             return found
         for name, process in (watch or {}).items():
             if process is not None and process.poll() is not None:
-                raise Failure(f"{name} ended (exit {process.returncode}) while waiting for {what}")
+                raise Failure(f"{name} ended (exit {process.returncode}) while waiting for {what}{said(process)}")
         if time.monotonic() > deadline:
             raise Failure(f"timed out waiting for {what}")
         time.sleep(POLL)
+
+
+def said(process):
+    """What a program started by start_program printed, to end a report."""
+    log = getattr(process, "log", None)
+    if not log:
+        return ""
+    with open(log, errors="replace") as text:
+        return f"; it printed {text.read().strip()!r}"
 
 
 def exit_code(process, what, within=WAIT):
@@ -194,8 +203,11 @@ def start_x_server(screen="1280x1024"):
         if number is None:
             break
         read_end, write_end = os.pipe()
+        # No reset when the last client goes: a reset refuses the clients
+        # that come meanwhile, and a program starting under load came just
+        # as the tests' own xdotool, polling for its window, went.
         server = spawn(["Xvfb", f":{number}", "-displayfd", str(write_end), "-screen", "0", f"{screen}x24",
-                        "-nolisten", "tcp"], pass_fds=[write_end])
+                        "-nolisten", "tcp", "-noreset"], pass_fds=[write_end])
         os.close(write_end)
         try:
             return server, ":" + first_line(read_end, server, "Xvfb")
@@ -251,8 +263,11 @@ def session_bus(address):
 
 def start_program(program, env, workdir):
     """The program, run in workdir; what it prints is kept for program_output."""
-    with open(os.path.join(workdir, "program.log"), "w") as log:
-        return spawn([program], env=env, cwd=workdir, stdout=log, stderr=subprocess.STDOUT)
+    path = os.path.join(workdir, "program.log")
+    with open(path, "w") as log:
+        process = spawn([program], env=env, cwd=workdir, stdout=log, stderr=subprocess.STDOUT)
+    process.log = path
+    return process
 
 
 def program_output(workdir):
