@@ -12,6 +12,8 @@
 // the program's (Qt sets it), so a window manager's frames do not count; the
 // benchmark runs without one, where nothing but the program draws.
 
+#include "clock.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -28,12 +30,7 @@
 
 namespace {
 
-long long monotonicNs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
-}
+using Bench::monotonicNs;
 
 // Long enough for a start-up on a busy machine; a program that takes longer hangs.
 constexpr long long TimeoutNs = 60'000'000'000LL;

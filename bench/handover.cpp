@@ -23,6 +23,8 @@
 // on (callgrind_control) just before STEP, and the program is ended at
 // STEP's frame.
 
+#include "clock.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -49,12 +51,7 @@
 
 namespace {
 
-long long monotonicNs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
-}
+using Bench::monotonicNs;
 
 // Long enough for a window under callgrind on a busy machine.
 constexpr long long WindowTimeoutNs = 120'000'000'000LL;

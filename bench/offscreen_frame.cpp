@@ -20,6 +20,8 @@
 // this tracer; every other system call runs untraced. The filter is inherited
 // across exec, so the polls of valgrind's guest are seen too.
 
+#include "clock.h"
+
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -46,12 +48,7 @@
 
 namespace {
 
-long long monotonicNs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
-}
+using Bench::monotonicNs;
 
 bool installFilter()
 {

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "clock.h"
+
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
@@ -16,15 +18,6 @@
 // agrees with, a line-per-figure report on stdout, and the watch on the first
 // paint of a window.
 namespace Bench {
-
-// CLOCK_MONOTONIC is one clock for every process of the machine, so a child's
-// reading is comparable with the parent's reading taken before it spawned.
-inline long long monotonicNs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
-}
 
 // One line that the driver reads: a name and an integer.
 inline void report(const char *name, long long value)

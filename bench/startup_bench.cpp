@@ -7,6 +7,8 @@
 // the goals.
 // Plain POSIX, so that nothing of Qt runs in the process that keeps time.
 
+#include "clock.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -34,12 +36,7 @@ extern char **environ;
 
 namespace {
 
-long long monotonicNs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
-}
+using Bench::monotonicNs;
 
 struct Options {
     int runs = 25;
