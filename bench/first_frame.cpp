@@ -13,6 +13,7 @@
 // benchmark runs without one, where nothing but the program draws.
 
 #include "clock.h"
+#include "xwindows.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -35,29 +36,8 @@ using Bench::monotonicNs;
 // Long enough for a start-up on a busy machine; a program that takes longer hangs.
 constexpr long long TimeoutNs = 60'000'000'000LL;
 
-// A window may be gone, or input-only, by the time its damage object is asked
-// for: such a window is no frame, and its error no failure.
-int ignoreError(Display *, XErrorEvent *)
-{
-    return 0;
-}
-
-bool ownedBy(Display *display, Window window, pid_t pid)
-{
-    static const Atom netWmPid = XInternAtom(display, "_NET_WM_PID", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char *data = nullptr;
-    bool owned = false;
-    if (XGetWindowProperty(display, window, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success
-        && data && format == 32 && count == 1)
-        owned = pid_t(*reinterpret_cast<unsigned long *>(data)) == pid;
-    if (data)
-        XFree(data);
-    return owned;
-}
+using Bench::ignoreError;
+using Bench::ownedBy;
 
 } // namespace
 

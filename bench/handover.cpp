@@ -24,6 +24,7 @@
 // STEP's frame.
 
 #include "clock.h"
+#include "xwindows.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -67,10 +68,7 @@ constexpr long long WakeupWindowNs = 500'000'000;
     std::exit(1);
 }
 
-int ignoreError(Display *, XErrorEvent *)
-{
-    return 0;
-}
+using Bench::ignoreError;
 
 // The sum over the process's threads of a figure of /proc/PID/task/*/FILE.
 long long perThread(pid_t pid, const char *file, const std::function<long long(std::ifstream &)> &read)
@@ -317,7 +315,7 @@ private:
             // The same map comes twice, to the root's watch and the window's.
             auto it = m_windows.find(event.xmap.window);
             if (it == m_windows.end() || it->second.mapped
-                || !(it->second.overrideRedirect || ownedByChild(event.xmap.window)))
+                || !(it->second.overrideRedirect || Bench::ownedBy(m_display, event.xmap.window, m_child)))
                 return;
             it->second.mapped = true;
             it->second.mappedSeq = ++m_seq;
@@ -333,24 +331,6 @@ private:
                 it->second.frameNs = now;
             XDamageSubtract(m_display, e.damage, None, None);
         }
-    }
-
-    bool ownedByChild(Window window)
-    {
-        static const Atom netWmPid = XInternAtom(m_display, "_NET_WM_PID", False);
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char *data = nullptr;
-        bool owned = false;
-        if (XGetWindowProperty(m_display, window, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                               &after, &data)
-                == Success
-            && data && format == 32 && count == 1)
-            owned = pid_t(*reinterpret_cast<unsigned long *>(data)) == m_child;
-        if (data)
-            XFree(data);
-        return owned;
     }
 
     Display *m_display;

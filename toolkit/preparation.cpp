@@ -11,6 +11,9 @@
 
 namespace Toolkit {
 
+namespace {
+
+// One window's drawing, at the scale of the screen it will be shown on.
 void prepare(QWidget *window)
 {
     if (window->isVisible())
@@ -28,16 +31,13 @@ void prepare(QWidget *window)
         window->render(&strip, QPoint(), QRegion(0, y, window->width(), Strip));
 }
 
-namespace {
-
 class PreparationInTurn : public QObject
 {
 public:
     explicit PreparationInTurn(const QList<QWidget *> &windows)
-        : QObject(windows.first())
+        : QObject(windows.first()), m_windows(windows.begin(), windows.end())
     {
-        for (QWidget *w : windows)
-            m_windows.append(w);
+        // Each but the last, whose show has no window after it.
         for (qsizetype i = 0; i + 1 < windows.size(); ++i)
             windows[i]->installEventFilter(this);
     }
@@ -49,13 +49,10 @@ protected:
     {
         if (event->type() == QEvent::Paint && static_cast<QWidget *>(watched)->isVisible()) {
             watched->removeEventFilter(this);
-            const qsizetype i = m_windows.indexOf(watched);
-            if (i >= 0 && i + 1 < m_windows.size()) {
-                QTimer::singleShot(0, this, [next = m_windows[i + 1]] {
-                    if (next)
-                        prepare(next);
-                });
-            }
+            QTimer::singleShot(0, this, [next = m_windows.value(m_windows.indexOf(watched) + 1)] {
+                if (next)
+                    prepare(next);
+            });
         }
         return false;
     }

@@ -18,7 +18,4 @@ namespace Toolkit {
 // window's fonts at a time.
 void prepareInTurn(const QList<QWidget *> &windows);
 
-// One window's drawing, as above, at the scale of the screen it will be shown on.
-void prepare(QWidget *window);
-
 } // namespace Toolkit
