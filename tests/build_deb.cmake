@@ -6,13 +6,8 @@
 # tests read the .changes and the .debs it leaves in OUT, and the files of
 # the package unpacked in OUT/tree.
 cmake_minimum_required(VERSION 3.22)
-foreach(tool dpkg-buildpackage dh)
-    find_program(${tool}_path ${tool})
-    if(NOT ${tool}_path)
-        message("skipped: ${tool} is missing: ./scripts/test installs it")
-        return()
-    endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/require_tools.cmake)
+bukvograd_require_tools(dpkg-buildpackage dh)
 
 file(REMOVE_RECURSE ${OUT})
 set(tree ${OUT}/bukvograd)

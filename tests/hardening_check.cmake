@@ -6,16 +6,13 @@
 # start files lack the mark (--nocfprotection), and it finds no stack clash
 # probe where no frame is large enough to need one ("unknown").
 cmake_minimum_required(VERSION 3.22)
-find_program(hardening_check_path hardening-check)
-if(NOT hardening_check_path)
-    message("skipped: hardening-check is missing: ./scripts/test installs it (devscripts)")
-    return()
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/require_tools.cmake)
+bukvograd_require_tools(hardening-check)
 if(NOT EXISTS ${PROGRAM})
     message("skipped: no ${PROGRAM} (packaging.deb builds the package's)")
     return()
 endif()
-execute_process(COMMAND ${hardening_check_path} --nocfprotection ${PROGRAM}
+execute_process(COMMAND ${hardening-check_path} --nocfprotection ${PROGRAM}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 message("${out}")
 foreach(protection "Position Independent Executable" "Stack protected" "Fortify Source functions"

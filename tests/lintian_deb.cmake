@@ -5,11 +5,8 @@
 # may stay, and each info or pedantic tag that stays is explained in the
 # README.
 cmake_minimum_required(VERSION 3.22)
-find_program(lintian_path lintian)
-if(NOT lintian_path)
-    message("skipped: lintian is missing: ./scripts/test installs it")
-    return()
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/require_tools.cmake)
+bukvograd_require_tools(lintian)
 file(GLOB changes ${OUT}/*.changes)
 if(NOT changes)
     message("skipped: no package was built (packaging.deb)")

@@ -3,13 +3,8 @@
 # Runs the desktop's own validators on the desktop entry and the metainfo.
 # desktop-file-validate exits 0 even on some errors, so anything it prints fails.
 cmake_minimum_required(VERSION 3.22)
-foreach(tool desktop-file-validate appstreamcli)
-    find_program(${tool}_path ${tool})
-    if(NOT ${tool}_path)
-        message("skipped: ${tool} is missing: ./scripts/test installs it")
-        return()
-    endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/require_tools.cmake)
+bukvograd_require_tools(desktop-file-validate appstreamcli)
 
 execute_process(COMMAND ${desktop-file-validate_path} ${DESKTOP_FILE}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
