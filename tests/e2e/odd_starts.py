@@ -222,7 +222,8 @@ def state(pid):
 
 def ended(pid):
     """True once pid is no process or a zombie."""
-    return state(pid) == "gone" or state(pid).startswith("in state Z")
+    now = state(pid)
+    return now == "gone" or now.startswith("in state Z")
 
 
 def reap(pid, what):
