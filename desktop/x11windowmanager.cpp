@@ -127,33 +127,19 @@ public:
     {
         if (knows(window))
             return false;
-        if (window->testAttribute(Qt::WA_WState_Created) && m_asked.contains(xcb_window_t(window->internalWinId())))
-            return true;
-        if (!runs()
-            || !property32(m_c, rootWindow(m_c), m_atoms.supported, XCB_ATOM_ATOM, 4096)
-                    .contains(m_atoms.requestFrameExtents))
-            return false;
-        // The answer depends on the size hints: the layout sets them first.
-        if (QLayout *layout = window->layout())
-            layout->activate();
-        const xcb_window_t id = xcb_window_t(window->winId());
-        m_asked.insert(id);
-        xcb_client_message_event_t request = {};
-        request.response_type = XCB_CLIENT_MESSAGE;
-        request.format = 32;
-        request.window = id;
-        request.type = m_atoms.requestFrameExtents;
-        xcb_send_event(m_c, false, rootWindow(m_c),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char *>(&request));
-        xcb_flush(m_c);
-        return true;
+        return asked(window) || (runs() && ask(window));
     }
 
     QMarginsF frameBeforeShowing(QWidget *window) override
     {
-        if (!askForFrame(window)) // known for the kind already, or not to be known before it shows
-            return runs() ? learned(window) : QMarginsF();
+        // Each question waits for the X server: whether a window manager
+        // runs is asked once here.
+        if (!runs())
+            return {};
+        if (knows(window))
+            return learned(window);
+        if (!asked(window) && !ask(window))
+            return {}; // not to be known before it shows
         const xcb_window_t id = xcb_window_t(window->winId());
         QList<uint32_t> extents = property32(m_c, id, m_atoms.frameExtents, XCB_ATOM_CARDINAL, 4);
         if (extents.size() != 4)
@@ -178,20 +164,20 @@ public:
             WindowManager::learnFrame(window);
     }
 
+    // Qt's hints for a title bar with the close button alone, less the
+    // menu: written as they are, since reading Qt's back waits for the X server.
     void withoutWindowMenuButton(QWidget *window) override
     {
         if (!window->testAttribute(Qt::WA_WState_Created) || m_atoms.motifHints == XCB_ATOM_NONE)
             return;
-        const xcb_window_t id = xcb_window_t(window->internalWinId());
+        enum : uint32_t { functionsGiven = 1, decorationsGiven = 2 };
+        enum : uint32_t { resize = 2, move = 4, close = 32 };
+        enum : uint32_t { border = 2, resizeHandles = 4, title = 8 };
         // flags, functions, decorations, input mode, status
-        QList<uint32_t> hints = property32(m_c, id, m_atoms.motifHints, m_atoms.motifHints, 5);
-        constexpr uint32_t decorationsGiven = 1u << 1;
-        constexpr uint32_t menuButton = 1u << 4;
-        if (hints.size() != 5 || !(hints[0] & decorationsGiven) || !(hints[2] & menuButton))
-            return;
-        hints[2] &= ~menuButton;
-        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, id, m_atoms.motifHints, m_atoms.motifHints, 32, 5,
-                            hints.constData());
+        const uint32_t hints[] = {functionsGiven | decorationsGiven, resize | move | close,
+                                  border | resizeHandles | title, 0, 0};
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->internalWinId()), m_atoms.motifHints,
+                            m_atoms.motifHints, 32, 5, hints);
         xcb_flush(m_c);
     }
 
@@ -231,6 +217,35 @@ public:
     }
 
 private:
+    bool asked(const QWidget *window) const
+    {
+        return window->testAttribute(Qt::WA_WState_Created) && m_asked.contains(xcb_window_t(window->internalWinId()));
+    }
+
+    // Sends the question of a window's frame to a window manager that runs,
+    // if it answers such questions.
+    bool ask(QWidget *window)
+    {
+        if (!property32(m_c, rootWindow(m_c), m_atoms.supported, XCB_ATOM_ATOM, 4096)
+                 .contains(m_atoms.requestFrameExtents))
+            return false;
+        // The answer depends on the size hints: the layout sets them first.
+        if (QLayout *layout = window->layout())
+            layout->activate();
+        const xcb_window_t id = xcb_window_t(window->winId());
+        m_asked.insert(id);
+        xcb_client_message_event_t request = {};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = id;
+        request.type = m_atoms.requestFrameExtents;
+        xcb_send_event(m_c, false, rootWindow(m_c),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char *>(&request));
+        xcb_flush(m_c);
+        return true;
+    }
+
     // The answer is a property on the window, announced by an event; Qt's
     // event reader owns the events of its connection, so they are watched on
     // a connection of this object's own, opened the first time it waits.
@@ -274,22 +289,41 @@ private:
     // Qt writes WM_NAME in the locale's encoding, which in the C locale has
     // no Cyrillic: a window manager that reads only WM_NAME would show
     // mojibake. It gets the title of _NET_WM_NAME, in UTF-8, as Xlib reads it.
+    // Each read waits for the X server, so Qt's changes that come together
+    // (three as it makes a window) get one, after them. The changes come in
+    // the order they were made, Qt's and this object's on the one
+    // connection: this object's own are counted off, not read back.
     void nameInUtf8(xcb_window_t window)
     {
         if (m_atoms.netWmName == XCB_ATOM_NONE || m_atoms.utf8String == XCB_ATOM_NONE)
             return;
+        if (int &own = m_ownNames[window]; own > 0) {
+            --own;
+            return;
+        }
+        if (m_renaming.contains(window))
+            return;
+        m_renaming.insert(window);
+        QMetaObject::invokeMethod(qApp, [this, window] { rename(window); }, Qt::QueuedConnection);
+    }
+
+    void rename(xcb_window_t window)
+    {
+        if (!m_renaming.remove(window))
+            return; // gone meanwhile
         const auto title = property8(m_c, window, m_atoms.netWmName);
         if (title.second != m_atoms.utf8String)
             return;
-        if (property8(m_c, window, XCB_ATOM_WM_NAME) == title)
-            return; // this object's own change, or one that needs none
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, m_atoms.utf8String, 8,
                             uint32_t(title.first.size()), title.first.constData());
+        ++m_ownNames[window];
         xcb_flush(m_c);
     }
 
     void lose(xcb_window_t window)
     {
+        m_ownNames.remove(window);
+        m_renaming.remove(window);
         const QList<QWidget *> windows = QApplication::topLevelWidgets();
         for (QWidget *w : windows) {
             if (!w->testAttribute(Qt::WA_WState_Created) || w->internalWinId() != window)
@@ -318,6 +352,8 @@ private:
     QSet<xcb_window_t> m_asked;             // asked about, not yet answered
     QSet<xcb_window_t> m_lost;              // destroyed by another client
     QHash<xcb_window_t, xcb_window_t> m_children; // user-time windows
+    QHash<xcb_window_t, int> m_ownNames;          // WM_NAME changes of ours not yet announced
+    QSet<xcb_window_t> m_renaming;                // WM_NAME to be written again
 };
 
 } // namespace

@@ -36,7 +36,8 @@ public:
     // Remembers the frame of a shown window, for later windows of its kind.
     virtual void learnFrame(QWidget *window);
     // Takes the window-menu button off the title bar of a made window that is
-    // not yet shown, where the window manager draws the icon on it.
+    // not yet shown, where the window manager draws the icon on it; for a
+    // title bar with the close button alone.
     virtual void withoutWindowMenuButton(QWidget *) {}
     // True when another program destroyed the window's native window: it
     // must let go of it before it is shown again.

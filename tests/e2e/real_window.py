@@ -602,6 +602,13 @@ def windows(session, forms):
             failures.append(f"\"{title}\" lacks the 32-pixel application icon")
         if not icon and (not images or any(opaque for _, opaque in images)):
             failures.append(f"\"{title}\" shows an icon: {[size for size, opaque in images if opaque]}")
+        # Nor a window-menu button, where the window manager would draw one:
+        # its decorations are given, without the menu, and it can be closed.
+        hints = session.x.cardinals(window, "_MOTIF_WM_HINTS", "_MOTIF_WM_HINTS")
+        decorations_given, menu, close = 1 << 1, 1 << 4, 1 << 5
+        if not icon and (len(hints) != 5 or not hints[0] & decorations_given or hints[2] & menu
+                         or not hints[1] & close):
+            failures.append(f"\"{title}\" asks for a window-menu button or no close: _MOTIF_WM_HINTS {hints}")
         # A window without the icon has no taskbar entry of its own.
         if not icon and not session.x.window_ids(window, "WM_TRANSIENT_FOR"):
             failures.append(f"\"{title}\" is not transient for another window")
