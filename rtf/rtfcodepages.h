@@ -23,7 +23,8 @@ int codePageForCharset(int charset, int ansiCodePage);
 // lessons use; other bytes come out as Latin-1.
 QChar symbolChar(unsigned char byte);
 
-// Decodes byte runs with Qt's converters, one cached converter per code page.
+// Decodes byte runs with Qt's converters, one cached converter per code page;
+// windows-1251, the lessons' own, from a table.
 class Decoders
 {
 public:

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lessonfacts.h"
+#include "rtf/rtfcodepages.h"
 #include "rtf/rtfreader.h"
 #include "rtf/rtfsink.h"
 
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -95,6 +97,7 @@ private slots:
     void language();
     void codePages_data();
     void codePages();
+    void cyrillicAsQtsConverter();
     void unicode_data();
     void unicode();
     void paragraphs_data();
@@ -450,6 +453,22 @@ void tst_RtfReader::codePages()
     const auto doc = rtf::read(rtf);
     QVERIFY(doc);
     QCOMPARE(allText(*doc), text);
+}
+
+// The lessons' code page has a table of its own: every byte, alone and in
+// one run, comes out as Qt's converter gives it.
+void tst_RtfReader::cyrillicAsQtsConverter()
+{
+    QStringDecoder qt("windows-1251", QStringDecoder::Flag::Stateless);
+    QVERIFY(qt.isValid());
+    rtf::detail::Decoders ours;
+    QByteArray all;
+    for (int byte = 0; byte < 256; ++byte) {
+        const QByteArray one(1, char(byte));
+        all += one;
+        QCOMPARE(ours.decode(one, 1251, 1252), qt.decode(one).operator QString());
+    }
+    QCOMPARE(ours.decode(all, 1251, 1252), qt.decode(all).operator QString());
 }
 
 void tst_RtfReader::unicode_data()
