@@ -7,9 +7,12 @@ callgrind_annotate --inclusive=yes gives it, and the X round trips (calls of
 xcb_wait_for_reply). Parts nest (shaping and glyphs are inside layout and
 painting), so they add up to more than the total.
 
-Usage: profile_parts.py CALLGRIND_FILE...
+Usage: profile_parts.py CALLGRIND_FILE[+CALLGRIND_FILE...]...
 The files are the ones startup_bench keeps of the intro's hand-over:
-callgrind.handover-bukvograd.out.1 and callgrind.handover-bare.out.1."""
+callgrind.handover-bukvograd.out.1 and callgrind.handover-bare.out.1. A
+column joined by '+' adds its dumps up: where another window flushes before
+the step's own (the quiz under the goodbye box), the step's flush is a
+later dump than the first."""
 
 import re
 import subprocess
@@ -54,12 +57,23 @@ def profile(path):
     return inclusive, round_trips, total
 
 
-def main(paths):
-    columns = [profile(p) for p in paths]
+def column(spec):
+    inclusive, round_trips, total = {}, 0, 0
+    for path in spec.split("+"):
+        parts, trips, count = profile(path)
+        for prefix, cost in parts.items():
+            inclusive[prefix] = inclusive.get(prefix, 0) + cost
+        round_trips += trips
+        total += count
+    return inclusive, round_trips, total
+
+
+def main(specs):
+    columns = [column(s) for s in specs]
     width = max(len(label) for label, _ in PARTS) + 2
     for label, prefix in PARTS:
         print(label.ljust(width) + "".join(f"{c[0].get(prefix, 0) / 1e6:>9.1f} M" for c in columns))
-    print("total, click to first flush".ljust(width) + "".join(f"{c[2] / 1e6:>9.1f} M" for c in columns))
+    print("total, input to the flush".ljust(width) + "".join(f"{c[2] / 1e6:>9.1f} M" for c in columns))
     print("X round trips".ljust(width) + "".join(f"{c[1]:>11}" for c in columns))
 
 
