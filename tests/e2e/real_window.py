@@ -294,17 +294,21 @@ def pass_check_boxes(session, forms, unit, title, next_title):
     window = session.wait_window(title)
     step(f"{title}: checking {', '.join(CHECKED[unit])}, each by a click somewhere in its rectangle")
     top = client_offset(session, window, definition)
+    clicked_at = session.x.frame(window)
     for i, name in enumerate(CHECKED[unit]):
         x, y = definition.box_point(name, i)
         session.click(window, x, y + top)
     x, y = definition.centre("Button1")
     session.click(window, x, y + top)
+    moved = session.x.frame(window)
     dismiss_message(session, title)
     try:
         session.wait_window(next_title)
     except Failure:
         if session.shown() == [title]:
-            raise Failure(f"\"{title}\" did not accept its answers") from None
+            # Whether the window moved under the clicks, which would make one miss.
+            raise Failure(f"\"{title}\" did not accept its answers (its frame {clicked_at} as the clicks "
+                          f"began, {moved} after them)") from None
         raise
     session.expect_shown(next_title)
 
