@@ -57,9 +57,9 @@ def profile(path):
     return inclusive, round_trips, total
 
 
-def column(spec):
+def column(paths):
     inclusive, round_trips, total = {}, 0, 0
-    for path in spec.split("+"):
+    for path in paths.split("+"):
         parts, trips, count = profile(path)
         for prefix, cost in parts.items():
             inclusive[prefix] = inclusive.get(prefix, 0) + cost
@@ -68,8 +68,8 @@ def column(spec):
     return inclusive, round_trips, total
 
 
-def main(specs):
-    columns = [column(s) for s in specs]
+def main(joined):
+    columns = [column(c) for c in joined]
     width = max(len(label) for label, _ in PARTS) + 2
     for label, prefix in PARTS:
         print(label.ljust(width) + "".join(f"{c[0].get(prefix, 0) / 1e6:>9.1f} M" for c in columns))

@@ -82,11 +82,8 @@ def wait(condition, what, watch=None, ignore=(), within=WAIT):
 
 def said(process):
     """What a program started by start_program printed, to end a report."""
-    log = getattr(process, "log", None)
-    if not log:
-        return ""
-    with open(log, errors="replace") as text:
-        return f"; it printed {text.read().strip()!r}"
+    workdir = getattr(process, "workdir", None)
+    return f"; it printed {program_output(workdir)!r}" if workdir else ""
 
 
 def exit_code(process, what, within=WAIT):
@@ -263,10 +260,9 @@ def session_bus(address):
 
 def start_program(program, env, workdir):
     """The program, run in workdir; what it prints is kept for program_output."""
-    path = os.path.join(workdir, "program.log")
-    with open(path, "w") as log:
+    with open(os.path.join(workdir, "program.log"), "w") as log:
         process = spawn([program], env=env, cwd=workdir, stdout=log, stderr=subprocess.STDOUT)
-    process.log = path
+    process.workdir = workdir
     return process
 
 

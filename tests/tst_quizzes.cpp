@@ -21,7 +21,6 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
-#include <QWindow>
 
 #include <memory>
 
@@ -873,12 +872,6 @@ void tst_Quizzes::popupsDrawn()
     QCOMPARE(run.exitCode, 0);
 }
 
-int main(int argc, char **argv)
-{
-    tst_Quizzes t;
-    return QTest::qExec(&t, argc, argv);
-}
-
 void tst_Quizzes::preparedWindowDrawsTheSame_data()
 {
     QTest::addColumn<QString>("before");
@@ -912,6 +905,12 @@ void tst_Quizzes::preparedWindowDrawsTheSame()
         Application->Terminate();
     });
     QVERIFY(run.ended);
+}
+
+int main(int argc, char **argv)
+{
+    tst_Quizzes t;
+    return QTest::qExec(&t, argc, argv);
 }
 
 #include "tst_quizzes.moc"
