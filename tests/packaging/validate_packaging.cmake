@@ -3,7 +3,8 @@
 # Runs the desktop's own validators on the desktop entry and the metainfo.
 # desktop-file-validate exits 0 even on some errors, so anything it prints fails.
 cmake_minimum_required(VERSION 3.22)
-include(${CMAKE_CURRENT_LIST_DIR}/require_tools.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../require_tools.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/appstream.cmake)
 bukvograd_require_tools(desktop-file-validate appstreamcli)
 
 execute_process(COMMAND ${desktop-file-validate_path} ${DESKTOP_FILE}
@@ -12,9 +13,4 @@ if(rc OR NOT out STREQUAL "")
     message(FATAL_ERROR "desktop-file-validate ${DESKTOP_FILE}:\n${out}")
 endif()
 
-execute_process(COMMAND ${appstreamcli_path} validate --no-net ${METAINFO}
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-message("${out}")
-if(rc)
-    message(FATAL_ERROR "appstreamcli validate --no-net ${METAINFO} failed")
-endif()
+bukvograd_appstreamcli(validate --no-net ${METAINFO})

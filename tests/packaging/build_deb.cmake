@@ -6,7 +6,7 @@
 # tests read the .changes and the .debs it leaves in OUT, and the files of
 # the package unpacked in OUT/tree.
 cmake_minimum_required(VERSION 3.22)
-include(${CMAKE_CURRENT_LIST_DIR}/require_tools.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../require_tools.cmake)
 bukvograd_require_tools(dpkg-buildpackage dh)
 
 file(REMOVE_RECURSE ${OUT})

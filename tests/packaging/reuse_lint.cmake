@@ -3,7 +3,7 @@
 # Every file of the source tree states its copyright and licence (REUSE):
 # reuse's report names each file that does not.
 cmake_minimum_required(VERSION 3.22)
-include(${CMAKE_CURRENT_LIST_DIR}/require_tools.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../require_tools.cmake)
 bukvograd_require_tools(reuse)
 execute_process(COMMAND ${reuse_path} --root ${SOURCE_DIR} lint
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)

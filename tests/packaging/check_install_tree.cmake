@@ -5,6 +5,7 @@
 # says, and the entry, the icon, the metainfo and the program naming one
 # another.
 cmake_minimum_required(VERSION 3.22)
+include(${CMAKE_CURRENT_LIST_DIR}/appstream.cmake)
 if(NOT EXISTS ${STAGE}/usr/bin)
     message("skipped: no package was built (packaging.deb)")
     return()
@@ -65,8 +66,4 @@ if(NOT metainfo MATCHES "<binary>bukvograd</binary>")
 endif()
 
 # The metainfo's launchable must name an installed desktop entry.
-execute_process(COMMAND appstreamcli validate-tree --no-net ${STAGE}
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-if(rc)
-    message(FATAL_ERROR "appstreamcli validate-tree:\n${out}")
-endif()
+bukvograd_appstreamcli(validate-tree --no-net ${STAGE})
