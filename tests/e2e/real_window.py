@@ -36,8 +36,9 @@ SCENARIO is one of:
   destroyed     another X client destroys the intro, a quiz or the About
                 box: each is closed by the lesson's rules.
   minimised     the window manager minimises the About box, the retry box
-                and the code table at a pager's request: each shows again
-                with its owner, holds the input, and the lesson goes on.
+                and the code table at a pager's request, and the intro under
+                the About box: each shows again with its owner, the modal
+                one holds the input, and the lesson goes on.
 
 CTest runs it under dbus-run-session, so that the program finds a session bus
 as on a desktop. Window places come from the window definitions (the .ui
@@ -816,31 +817,33 @@ def window_manager_caught_up(session):
         session.x.destroy(probe)
 
 
-def minimise_by_pager(session, window, title, *owners):
-    """The window manager's minimise of a window that has no minimise button,
+def minimise_by_pager(session, window, title, other, active=None):
+    """The window manager's minimise of a window while a modal one is up,
     asked as a pager asks it (ICCCM's WM_CHANGE_STATE to IconicState); once it
-    has handled it, the window and its owners are shown, not iconic, and the
-    window holds the input, whether the window manager refused or the program
-    showed them again."""
+    has handled it, the window and the other one (w, title) are shown, not
+    iconic, and active (the window unless given) holds the input, whether
+    the window manager refused or the program showed them again."""
     step(f"{title}: minimised by a pager's request")
     session.x.iconify(window)
     window_manager_caught_up(session)
-    windows = [(window, title)] + [(w, t) for w, t in owners]
+    windows = [(window, title), other]
+    active = active or window
     normal_state = 1
 
     def back():
         return (all(w in session.visible(t) and session.x.cardinals(w, "WM_STATE", "WM_STATE")[:1] == [normal_state]
                     for w, t in windows)
-                and session._quiet(["xdotool", "getactivewindow"]).stdout.strip() == str(window))
+                and session._quiet(["xdotool", "getactivewindow"]).stdout.strip() == str(active))
 
-    session.wait_until(back, f"\"{title}\" and its owner to be shown again, and it active")
-    session.expect_shown(*(t for _, t in windows))
+    session.wait_until(back, f"\"{title}\" and \"{other[1]}\" to be shown again, and the modal one active")
+    session.expect_shown(title, other[1])
 
 
 def minimised(session, forms):
     """The About box, the retry box and the code table minimised by the
-    window manager at a pager's request: each shows again with its owner and
-    takes the input, and the lesson goes on to its end."""
+    window manager at a pager's request, and the intro under the About box:
+    each shows again with its owner, the modal one takes the input, and the
+    lesson goes on to its end."""
     session.start()
     intro_definition = Definition(os.path.join(forms, "Unit1.ui"))
     intro = session.wait_window(INTRO)
@@ -850,6 +853,7 @@ def minimised(session, forms):
     session.wait_popup_gone(menu)
     about = session.wait_window(ABOUT)
     minimise_by_pager(session, about, ABOUT, (intro, INTRO))
+    minimise_by_pager(session, intro, INTRO, (about, ABOUT), active=about)
     session.xdotool("key", "Return")
     session.wait_gone(about, ABOUT)
     session.expect_shown(INTRO)
