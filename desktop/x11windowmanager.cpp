@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <poll.h>
 
 namespace {
@@ -42,6 +43,8 @@ struct Atoms
     xcb_atom_t motifHints = XCB_ATOM_NONE;
     xcb_atom_t netWmName = XCB_ATOM_NONE;
     xcb_atom_t utf8String = XCB_ATOM_NONE;
+    xcb_atom_t windowType = XCB_ATOM_NONE;
+    xcb_atom_t toolbarType = XCB_ATOM_NONE;
 };
 
 Atoms internAtoms(xcb_connection_t *c)
@@ -49,10 +52,10 @@ Atoms internAtoms(xcb_connection_t *c)
     Atoms known;
     const char *names[] = {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
                            "_NET_FRAME_EXTENTS", "_NET_WM_USER_TIME_WINDOW", "_MOTIF_WM_HINTS",
-                           "_NET_WM_NAME", "UTF8_STRING"};
+                           "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_TOOLBAR"};
     xcb_atom_t *targets[] = {&known.supportingWmCheck, &known.supported, &known.requestFrameExtents,
                              &known.frameExtents, &known.userTimeWindow, &known.motifHints,
-                             &known.netWmName, &known.utf8String};
+                             &known.netWmName, &known.utf8String, &known.windowType, &known.toolbarType};
     xcb_intern_atom_cookie_t cookies[std::size(names)];
     for (size_t i = 0; i < std::size(names); ++i)
         cookies[i] = xcb_intern_atom(c, false, uint16_t(strlen(names[i])), names[i]);
@@ -108,7 +111,7 @@ QMarginsF toDeviceIndependent(const QList<uint32_t> &extents, const QWidget *win
 class X11WindowManager : public Toolkit::WindowManager, public QAbstractNativeEventFilter
 {
 public:
-    explicit X11WindowManager(xcb_connection_t *c) : m_c(c), m_atoms(internAtoms(c)) {}
+    X11WindowManager(xcb_connection_t *c, const Atoms &atoms) : m_c(c), m_atoms(atoms) {}
     ~X11WindowManager() override
     {
         if (m_waiter)
@@ -147,6 +150,13 @@ public:
         m_asked.remove(id);
         if (extents.size() != 4)
             return {};
+        // mutter 48 answers with no frame at all, and sets the real one just
+        // after the map, before the window reaches the screen: a window with
+        // a title bar is then placed again once its frame is known.
+        if (!(window->windowFlags() & Qt::FramelessWindowHint) && extents == QList<uint32_t>(4, 0)) {
+            m_unframed.insert(id, {window, QRect()});
+            return {};
+        }
         const QMarginsF frame = toDeviceIndependent(extents, window);
         remember(window, frame);
         return frame;
@@ -164,12 +174,27 @@ public:
             WindowManager::learnFrame(window);
     }
 
+    void placed(QWidget *window, const QRect &area) override
+    {
+        if (!window->testAttribute(Qt::WA_WState_Created))
+            return;
+        if (auto unframed = m_unframed.find(xcb_window_t(window->internalWinId())); unframed != m_unframed.end())
+            unframed->area = area;
+    }
+
     // Qt's hints for a title bar with the close button alone, less the
     // menu: written as they are, since reading Qt's back waits for the X server.
     void withoutWindowMenuButton(QWidget *window) override
     {
         if (!window->testAttribute(Qt::WA_WState_Created) || m_atoms.motifHints == XCB_ATOM_NONE)
             return;
+        // openbox (3.6) reads no Motif functions and offers minimise on every
+        // window but a menu or a toolbar; a toolbar keeps the title bar, its
+        // close button, and the input focus Qt gives it. Read when it maps
+        // the window.
+        if (m_atoms.toolbarType != XCB_ATOM_NONE && managerIsOpenbox())
+            xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->internalWinId()),
+                                m_atoms.windowType, XCB_ATOM_ATOM, 32, 1, &m_atoms.toolbarType);
         enum : uint32_t { functionsGiven = 1, decorationsGiven = 2 };
         enum : uint32_t { resize = 2, move = 4, close = 32 };
         enum : uint32_t { border = 2, resizeHandles = 4, title = 8 };
@@ -209,6 +234,10 @@ public:
             }
             if (notify->atom == XCB_ATOM_WM_NAME && notify->state == XCB_PROPERTY_NEW_VALUE)
                 nameInUtf8(notify->window);
+            if (notify->atom == m_atoms.frameExtents && m_unframed.contains(notify->window))
+                framed(notify->window);
+            if (notify->atom == m_atoms.supportingWmCheck && notify->window == rootWindow(m_c))
+                m_managerName.reset();
             return false;
         }
         default:
@@ -217,6 +246,36 @@ public:
     }
 
 private:
+    // The window manager's name, as it gives it on its check window; asked
+    // once for each window manager.
+    bool managerIsOpenbox()
+    {
+        if (!m_managerName) {
+            const QList<uint32_t> child = property32(m_c, rootWindow(m_c), m_atoms.supportingWmCheck,
+                                                     XCB_ATOM_WINDOW, 1);
+            m_managerName = child.isEmpty() ? QByteArray() : property8(m_c, child.first(), m_atoms.netWmName).first;
+        }
+        return *m_managerName == "Openbox";
+    }
+
+    // A window placed without a frame learns the one it has: it is
+    // remembered for its kind, and the window centred again.
+    void framed(xcb_window_t id)
+    {
+        const QList<uint32_t> extents = property32(m_c, id, m_atoms.frameExtents, XCB_ATOM_CARDINAL, 4);
+        if (extents.size() != 4 || extents == QList<uint32_t>(4, 0))
+            return;
+        const Unframed unframed = m_unframed.take(id);
+        if (!unframed.window)
+            return;
+        remember(unframed.window, toDeviceIndependent(extents, unframed.window));
+        if (unframed.area.isValid())
+            QMetaObject::invokeMethod(unframed.window, [window = unframed.window, area = unframed.area] {
+                if (window && window->isVisible())
+                    Toolkit::placeCentred(window, area);
+            }, Qt::QueuedConnection);
+    }
+
     bool asked(const QWidget *window) const
     {
         return window->testAttribute(Qt::WA_WState_Created) && m_asked.contains(xcb_window_t(window->internalWinId()));
@@ -324,6 +383,7 @@ private:
     {
         m_ownNames.remove(window);
         m_renaming.remove(window);
+        m_unframed.remove(window);
         const QList<QWidget *> windows = QApplication::topLevelWidgets();
         for (QWidget *w : windows) {
             if (!w->testAttribute(Qt::WA_WState_Created) || w->internalWinId() != window)
@@ -354,6 +414,55 @@ private:
     QHash<xcb_window_t, xcb_window_t> m_children; // user-time windows
     QHash<xcb_window_t, int> m_ownNames;          // WM_NAME changes of ours not yet announced
     QSet<xcb_window_t> m_renaming;                // WM_NAME to be written again
+    struct Unframed
+    {
+        QPointer<QWidget> window;
+        QRect area; // where it was centred
+    };
+    QHash<xcb_window_t, Unframed> m_unframed; // placed before the frame was known
+    std::optional<QByteArray> m_managerName;
+};
+
+// A window that may not be minimised, or any window while a modal one is up,
+// that the window manager minimised all the same is shown again, with the
+// windows it took along, and the one that holds the input is activated:
+// openbox minimises a message box, and a dialog with its owner, at a
+// pager's request, and the lesson would wait for a window out of sight.
+class MinimisedWindows : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::WindowStateChange || !watched->isWidgetType())
+            return false;
+        auto window = static_cast<QWidget *>(watched);
+        if (!window->isWindow() || !window->isMinimized() || m_restoring)
+            return false;
+        if (!QApplication::activeModalWidget() && (window->windowFlags() & Qt::WindowMinimizeButtonHint))
+            return false;
+        m_restoring = true;
+        QMetaObject::invokeMethod(this, [this, window = QPointer<QWidget>(window)] { restore(window); },
+                                  Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void restore(QPointer<QWidget> minimised)
+    {
+        m_restoring = false;
+        const QList<QWidget *> windows = QApplication::topLevelWidgets();
+        for (QWidget *w : windows) {
+            if (w->isVisible() && w->isMinimized())
+                w->showNormal();
+        }
+        QWidget *input = QApplication::activeModalWidget();
+        if (!input)
+            input = minimised;
+        if (input && input->isVisible())
+            input->activateWindow();
+    }
+
+    bool m_restoring = false;
 };
 
 } // namespace
@@ -365,9 +474,12 @@ void useX11WindowManager()
     auto x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection())
         return;
-    static X11WindowManager manager(x11->connection());
+    const Atoms atoms = internAtoms(x11->connection());
+    static X11WindowManager manager(x11->connection(), atoms);
     Toolkit::useWindowManager(&manager);
     qApp->installNativeEventFilter(&manager);
+    static MinimisedWindows minimised;
+    qApp->installEventFilter(&minimised);
 }
 
 } // namespace Desktop

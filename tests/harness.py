@@ -462,6 +462,12 @@ class Display:
         self._send(self.root, window, "_NET_REQUEST_FRAME_EXTENTS", [],
                    _SUBSTRUCTURE_NOTIFY | _SUBSTRUCTURE_REDIRECT)
 
+    def iconify(self, window):
+        """What a pager sends to minimise a window (ICCCM's WM_CHANGE_STATE)."""
+        iconic_state = 3
+        self._send(self.root, window, "WM_CHANGE_STATE", [iconic_state],
+                   _SUBSTRUCTURE_NOTIFY | _SUBSTRUCTURE_REDIRECT)
+
     def delete_window(self, window):
         """What a window manager sends for the title bar's close button."""
         self._send(window, window, "WM_PROTOCOLS", [self.atom("WM_DELETE_WINDOW")], 0)

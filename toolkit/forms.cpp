@@ -167,11 +167,12 @@ void TForm::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
         renewLostWindow();
-        placeAtFirstShowing();
+        // The title bar's buttons first: the frame asked for follows from them.
         if (m_dialogBorder) {
             winId();
             Toolkit::windowManager().withoutWindowMenuButton(this);
         }
+        placeAtFirstShowing();
     } else if (!visible) {
         rememberFrame();
     }

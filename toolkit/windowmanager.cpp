@@ -75,6 +75,7 @@ void placeCentred(QWidget *window, const QRect &area)
     if (topLeft.y() == workArea.y())
         client.setY(workArea.y() + std::ceil(frame.top()));
     window->setGeometry(QRect(client.toPoint(), window->size()));
+    windowManager().placed(window, area);
 }
 
 QIcon blankIcon()

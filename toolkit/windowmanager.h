@@ -35,10 +35,14 @@ public:
     virtual QMarginsF frameBeforeShowing(QWidget *window) { return learned(window); }
     // Remembers the frame of a shown window, for later windows of its kind.
     virtual void learnFrame(QWidget *window);
-    // Takes the window-menu button off the title bar of a made window that is
-    // not yet shown, where the window manager draws the icon on it; for a
-    // title bar with the close button alone.
+    // Gives a made window that is not yet shown a title bar with the close
+    // button alone: no window-menu button (where the window manager draws the
+    // icon on it), and no minimise or maximise, as far as the window manager
+    // lets a window ask.
     virtual void withoutWindowMenuButton(QWidget *) {}
+    // Told where placeCentred centred a window, so that one placed before its
+    // frame could be known is centred again when it is.
+    virtual void placed(QWidget *, const QRect & /*area*/) {}
     // True when another program destroyed the window's native window: it
     // must let go of it before it is shown again.
     virtual bool windowLost(const QWidget *) const { return false; }

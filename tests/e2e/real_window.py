@@ -27,13 +27,18 @@ SCENARIO is one of:
   windows       the whole lesson in the C locale, each window's frame
                 measured as it first shows: centred to a pixel without
                 moving after, the icon only on the intro and the quizzes,
-                and WM_NAME its title. With --scale, the intro alone.
+                minimise offered only there, maximise nowhere, close
+                everywhere, and WM_NAME its title. With --scale, the intro alone.
   too_large     at a scale of 3, the windows that outgrow the screen keep
                 their top left on the work area; the About box is centred.
   table_escape  Escape on the code table closes it only without a window
                 manager.
   destroyed     another X client destroys the intro, a quiz or the About
                 box: each is closed by the lesson's rules.
+  minimised     the window manager minimises the About box, the retry box
+                and the code table at a pager's request, and the intro under
+                the About box: each shows again with its owner, the modal
+                one holds the input, and the lesson goes on.
 
 CTest runs it under dbus-run-session, so that the program finds a session bus
 as on a desktop. Window places come from the window definitions (the .ui
@@ -553,7 +558,9 @@ def menu_case(session, intro_definition, steps, outcome):
 
 # Where each window's whole frame is centred, and whether it carries the
 # application icon: the intro and the quizzes do (and through them the
-# taskbar); the About box, the code table and the message boxes do not.
+# taskbar); the About box, the code table and the message boxes do not. The
+# windows with the icon are those the window manager may minimise; none may
+# be maximised, and every one closed.
 PLACES = {
     INTRO: ("screen", True),
     **{title: ("screen", True) for _, title in QUIZZES},
@@ -616,6 +623,12 @@ def windows(session, forms):
         # A window without the icon has no taskbar entry of its own.
         if not icon and not session.x.window_ids(window, "WM_TRANSIENT_FOR"):
             failures.append(f"\"{title}\" is not transient for another window")
+        # What the window manager offers on the title bar and its menu.
+        allowed = set(session.x.cardinals(window, "_NET_WM_ALLOWED_ACTIONS", "ATOM"))
+        for action, wanted in (("MINIMIZE", icon), ("MAXIMIZE_HORZ", False), ("MAXIMIZE_VERT", False),
+                               ("CLOSE", True)):
+            if (session.x.atom(f"_NET_WM_ACTION_{action}") in allowed) != wanted:
+                failures.append(f"\"{title}\" {'lacks' if wanted else 'allows'} _NET_WM_ACTION_{action}")
         # What a window manager without _NET_WM_NAME shows, read as xprop
         # reads it in a UTF-8 locale.
         name = harness.run(["xprop", "-id", str(window), "WM_NAME"], {**session.env, "LC_ALL": "C.UTF-8"}).stdout
@@ -786,6 +799,95 @@ def destroyed(session, forms):
         then()
 
 
+def window_manager_caught_up(session):
+    """Returns once the window manager has handled every request this
+    script's connection sent it before: it answers a frame request for a
+    window of the script's own, and it handles requests in order."""
+    probe = session.x.create_window()
+
+    def answered():
+        if session.x.cardinals(probe, "_NET_FRAME_EXTENTS"):
+            return True
+        session.x.request_frame_extents(probe)
+        return False
+
+    try:
+        session.wait_until(answered, "the window manager to answer a frame request")
+    finally:
+        session.x.destroy(probe)
+
+
+def minimise_by_pager(session, window, title, other, active=None):
+    """The window manager's minimise of a window while a modal one is up,
+    asked as a pager asks it (ICCCM's WM_CHANGE_STATE to IconicState); once it
+    has handled it, the window and the other one (w, title) are shown, not
+    iconic, and active (the window unless given) holds the input, whether
+    the window manager refused or the program showed them again."""
+    step(f"{title}: minimised by a pager's request")
+    session.x.iconify(window)
+    window_manager_caught_up(session)
+    windows = [(window, title), other]
+    active = active or window
+    normal_state = 1
+
+    def back():
+        return (all(w in session.visible(t) and session.x.cardinals(w, "WM_STATE", "WM_STATE")[:1] == [normal_state]
+                    for w, t in windows)
+                and session._quiet(["xdotool", "getactivewindow"]).stdout.strip() == str(active))
+
+    session.wait_until(back, f"\"{title}\" and \"{other[1]}\" to be shown again, and the modal one active")
+    session.expect_shown(title, other[1])
+
+
+def minimised(session, forms):
+    """The About box, the retry box and the code table minimised by the
+    window manager at a pager's request, and the intro under the About box:
+    each shows again with its owner, the modal one takes the input, and the
+    lesson goes on to its end."""
+    session.start()
+    intro_definition = Definition(os.path.join(forms, "Unit1.ui"))
+    intro = session.wait_window(INTRO)
+    session.click(intro, 20, client_offset(session, intro, intro_definition) // 2)
+    menu = session.wait_popup()
+    session.pick(menu, 40, 10)
+    session.wait_popup_gone(menu)
+    about = session.wait_window(ABOUT)
+    minimise_by_pager(session, about, ABOUT, (intro, INTRO))
+    minimise_by_pager(session, intro, INTRO, (about, ABOUT), active=about)
+    session.xdotool("key", "Return")
+    session.wait_gone(about, ABOUT)
+    session.expect_shown(INTRO)
+
+    session.wait_active(intro)
+    click_lesson_panel(session, intro, intro_definition)
+    unit, title = QUIZZES[0]
+    definition = Definition(os.path.join(forms, unit))
+    quiz = session.wait_window(title)
+    x, y = definition.centre("Button1")
+    session.click(quiz, x, y + client_offset(session, quiz, definition))
+    box = session.wait_window(MESSAGE)
+    minimise_by_pager(session, box, MESSAGE, (quiz, title))
+    session.xdotool("key", "Return")
+    session.wait_gone(box, MESSAGE)
+    session.expect_shown(title)
+
+    titles = [t for _, t in QUIZZES] + [COMPARISON[1]]
+    for (unit, title), next_title in zip(QUIZZES, titles[1:]):
+        pass_check_boxes(session, forms, unit, title, next_title)
+    unit, title = COMPARISON
+    definition = Definition(os.path.join(forms, unit))
+    window = session.wait_window(title)
+    x, y = definition.centre("Button2")
+    session.click(window, x, y + client_offset(session, window, definition))
+    table = session.wait_window(TABLE)
+    minimise_by_pager(session, table, TABLE, (window, title))
+    session.close_by_wm(table)
+    session.wait_gone(table, TABLE)
+    session.expect_shown(title)
+    session.close_by_wm(window)
+    session.expect_exit_0()
+
+
 SCENARIOS = {
     "whole_lesson": whole_lesson,
     "close_quiz": close_quiz,
@@ -794,6 +896,7 @@ SCENARIOS = {
     "too_large": too_large,
     "table_escape": table_escape,
     "destroyed": destroyed,
+    "minimised": minimised,
 }
 
 
