@@ -52,6 +52,8 @@ Options g_options;
 
 // Long enough for a start-up under callgrind on a busy machine.
 constexpr int ChildTimeoutMs = 180000;
+// QBENCHMARK's measurements of each reader row, of which the median counts.
+constexpr int ReaderMedianOf = 7;
 
 // What one child printed ("name value" lines) and how it ended.
 struct Child {
@@ -450,17 +452,6 @@ Section measureMemory(const std::vector<std::string> &platforms)
     return s;
 }
 
-std::vector<double> samples(const std::vector<Child> &children, const std::string &name)
-{
-    std::vector<double> v;
-    for (const Child &c : children) {
-        auto [from, to] = c.values.equal_range(name);
-        for (auto it = from; it != to; ++it)
-            v.push_back(double(it->second));
-    }
-    return v;
-}
-
 // The hand-overs from outside, the installed program against the bare one,
 // each on its walk (bench_handover's), alternately.
 const char *const HandOverSteps[][2] = {
@@ -529,28 +520,74 @@ Section measureHandOverInstructions()
     return s;
 }
 
+// The reader benchmark's rows ("function","tag","metric",value,total,iterations
+// per line of QtTest's csv), each tag's value in nanoseconds per iteration.
+std::map<std::string, double> readerRows(const std::string &csv)
+{
+    std::map<std::string, double> rows;
+    std::ifstream in(csv);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t tag = line.find("\",\"");
+        const size_t metric = tag == std::string::npos ? tag : line.find("\",\"", tag + 3);
+        const size_t value = metric == std::string::npos ? metric : line.find("\",", metric + 3);
+        if (value == std::string::npos || line.compare(metric + 3, value - metric - 3, "WalltimeMilliseconds") != 0)
+            continue;
+        rows[line.substr(1, tag - 1) + ":" + line.substr(tag + 3, metric - tag - 3)] =
+            std::atof(line.c_str() + value + 2) * 1e6;
+    }
+    return rows;
+}
+
 Section measureReader()
 {
-    const Child c = spawn({bin("bench_reader")}, "offscreen", "reader");
-    if (!c.ok)
+    const std::string csv = g_options.workDir + "/reader.csv";
+    std::remove(csv.c_str());
+    const Child c = spawn({bin("bench_reader"), "-median", std::to_string(ReaderMedianOf), "-o", csv + ",csv"},
+                          "offscreen", "reader");
+    std::map<std::string, double> rows = readerRows(csv);
+    if (!c.ok || !rows.count("read:rtf::read") || !rows.count("read:setHtml"))
         failed("the reader benchmark");
-    const std::vector<Child> one{c};
-    const std::vector<double> rtf = samples(one, "read_rtf"), html = samples(one, "read_html");
-    const std::vector<double> lr = samples(one, "layout_rtf"), lh = samples(one, "layout_html");
-    Section s{"The ten lesson documents, " + std::to_string(rtf.size()) + " times over in one process (offscreen)",
+    const double rtf = rows["read:rtf::read"], html = rows["read:setHtml"];
+    // The layouts of all lessons, each the median of its own row.
+    double ours = 0, theirs = 0;
+    std::vector<Row> each;
+    const std::string oursPrefix = "layout:rtf::read ", theirsPrefix = "layout:setHtml ";
+    for (const auto &[tag, ns] : rows) {
+        if (tag.rfind(oursPrefix, 0) == 0) {
+            ours += ns;
+            each.push_back({"  layout " + tag.substr(oursPrefix.size()), once(ns), Unit::Ms, std::nullopt});
+        } else if (tag.rfind(theirsPrefix, 0) == 0) {
+            theirs += ns;
+        }
+    }
+    Section s{"The lesson documents, each row timed by QBENCHMARK in one process, median of "
+                  + std::to_string(ReaderMedianOf) + " (offscreen)",
               {}};
-    s.add("read: rtf::read", stats(rtf), Unit::Ms);
-    s.add("read: QTextDocument::setHtml, same content", stats(html), Unit::Ms);
-    s.add("read: rtf::read ÷ setHtml", stats(ratios(rtf, html)), Unit::Ratio, Goals::Reader);
-    s.add("layout at the labels' widths: ours", stats(lr), Unit::Ms);
-    s.add("layout at the labels' widths: setHtml's", stats(lh), Unit::Ms);
-    s.add("layout: ours ÷ setHtml's", stats(ratios(lr, lh)), Unit::Ratio);
-    // Each lesson as the reader benchmark names it.
-    const std::string each = "layout_rtf:";
-    for (auto it = c.values.lower_bound(each); it != c.values.end() && it->first.rfind(each, 0) == 0;
-         it = c.values.upper_bound(it->first))
-        s.add("  layout " + it->first.substr(each.size()), stats(samples(one, it->first)), Unit::Ms);
+    s.add("read: rtf::read", once(rtf), Unit::Ms);
+    s.add("read: QTextDocument::setHtml, same content", once(html), Unit::Ms);
+    s.add("read: rtf::read ÷ setHtml", once(rtf / html), Unit::Ratio, Goals::Reader);
+    s.add("layout again at the labels' widths: ours", once(ours), Unit::Ms);
+    s.add("layout again at the labels' widths: setHtml's", once(theirs), Unit::Ms);
+    s.add("layout: ours ÷ setHtml's", once(ours / theirs), Unit::Ratio);
+    s.rows.insert(s.rows.end(), each.begin(), each.end());
     return s;
+}
+
+// The system's name as /etc/os-release gives it ("Debian GNU/Linux 13 (trixie)").
+std::string systemName()
+{
+    std::ifstream in("/etc/os-release");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("PRETTY_NAME=", 0) == 0) {
+            std::string name = line.substr(12);
+            if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+                name = name.substr(1, name.size() - 2);
+            return name;
+        }
+    }
+    return "an unknown system";
 }
 
 double loadAverage()
@@ -626,8 +663,9 @@ int main(int argc, char **argv)
     std::printf("Буквоград against bare Qt programs: medians of %d runs each (hand-overs %d), measured "
                 "alternately\n",
                 g_options.runs, g_options.handOverRuns);
-    std::printf("(platforms: %s%s; %d cores, load average %.1f at the start)\n", platforms[0].c_str(),
-                platforms.size() > 1 ? ", offscreen" : "", coreCount, loadAverage());
+    std::printf("(%s, Qt %s; platforms: %s%s; %d cores, load average %.1f at the start)\n", systemName().c_str(),
+                BENCH_QT_VERSION, platforms[0].c_str(), platforms.size() > 1 ? ", offscreen" : "", coreCount,
+                loadAverage());
 
     const bool handOvers = platforms.front() == "xcb" && !observer("bench_handover").empty();
     if (!handOvers)
