@@ -71,6 +71,71 @@ struct Child {
 
 std::string g_lastLog;
 
+// The environment, with QT_QPA_PLATFORM set to platform.
+std::vector<std::string> environmentFor(const std::string &platform)
+{
+    std::vector<std::string> env;
+    for (char **e = environ; *e; ++e) {
+        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0)
+            env.emplace_back(*e);
+    }
+    env.push_back("QT_QPA_PLATFORM=" + platform);
+    return env;
+}
+
+std::vector<char *> pointers(std::vector<std::string> &strings)
+{
+    std::vector<char *> p;
+    for (std::string &s : strings)
+        p.push_back(s.data());
+    p.push_back(nullptr);
+    return p;
+}
+
+// What the child writes to fd until it closes it; a child that hangs past
+// the deadline is killed.
+std::string readUntilClosed(int fd, pid_t pid, long long deadlineNs)
+{
+    std::string text;
+    char buf[4096];
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        const long long left = (deadlineNs - monotonicNs()) / 1000000;
+        const int ready = left > 0 ? poll(&p, 1, int(left)) : 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0) {
+            kill(pid, SIGKILL);
+            break;
+        }
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0)
+            text.append(buf, size_t(n));
+        else if (n == 0 || errno != EINTR)
+            break;
+    }
+    return text;
+}
+
+// "name value" lines.
+std::multimap<std::string, long long> parseReport(const std::string &text)
+{
+    std::multimap<std::string, long long> values;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        const size_t space = line.rfind(' ');
+        if (space != std::string::npos)
+            values.emplace(line.substr(0, space), std::atoll(line.c_str() + space + 1));
+    }
+    return values;
+}
+
+// Runs a child on the platform, its stderr to WORK/log.log, and reads its report.
 Child spawn(const std::vector<std::string> &args, const std::string &platform, const std::string &log)
 {
     Child child;
@@ -79,20 +144,8 @@ Child spawn(const std::vector<std::string> &args, const std::string &platform, c
         std::perror("pipe2");
         return child;
     }
-    std::vector<std::string> env;
-    for (char **e = environ; *e; ++e) {
-        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0)
-            env.emplace_back(*e);
-    }
-    env.push_back("QT_QPA_PLATFORM=" + platform);
-    std::vector<char *> envp, argv;
-    for (auto &e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argsCopy = args;
-    for (auto &a : argsCopy)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> env = environmentFor(platform), argsCopy = args;
+    const std::vector<char *> envp = pointers(env), argv = pointers(argsCopy);
 
     g_lastLog = g_options.workDir + "/" + log + ".log";
     posix_spawn_file_actions_t actions;
@@ -112,26 +165,7 @@ Child spawn(const std::vector<std::string> &args, const std::string &platform, c
         close(out[0]);
         return child;
     }
-    std::string text;
-    char buf[4096];
-    const long long deadline = child.startNs + ChildTimeoutMs * 1000000LL;
-    for (;;) {
-        pollfd p{out[0], POLLIN, 0};
-        const long long left = (deadline - monotonicNs()) / 1000000;
-        const int ready = left > 0 ? poll(&p, 1, int(left)) : 0;
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0) {
-            // A child that hangs is ended, and counts as failed.
-            kill(pid, SIGKILL);
-            break;
-        }
-        const ssize_t n = read(out[0], buf, sizeof buf);
-        if (n > 0)
-            text.append(buf, size_t(n));
-        else if (n == 0 || errno != EINTR)
-            break;
-    }
+    const std::string text = readUntilClosed(out[0], pid, child.startNs + ChildTimeoutMs * 1000000LL);
     close(out[0]);
     int status = 0;
     rusage usage{};
@@ -139,19 +173,7 @@ Child spawn(const std::vector<std::string> &args, const std::string &platform, c
     }
     child.maxRssKb = usage.ru_maxrss;
     child.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
-        const size_t space = line.rfind(' ');
-        if (space == std::string::npos)
-            continue;
-        child.values.emplace(line.substr(0, space), std::atoll(line.c_str() + space + 1));
-    }
+    child.values = parseReport(text);
     return child;
 }
 
@@ -610,9 +632,7 @@ void usage()
     std::exit(2);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+void parseOptions(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -629,10 +649,16 @@ int main(int argc, char **argv)
         else
             usage();
     }
+}
+
+// The children beside this program, the program as built if no other, and
+// the work folder (a new one if none is named).
+bool findPlaces()
+{
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0)
-        return 1;
+        return false;
     self[n] = 0;
     g_options.binDir = self;
     g_options.binDir.erase(g_options.binDir.rfind('/'));
@@ -641,7 +667,7 @@ int main(int argc, char **argv)
     if (g_options.workDir.empty()) {
         char tmpl[] = "/tmp/bukvograd-bench.XXXXXX";
         if (!mkdtemp(tmpl))
-            return 1;
+            return false;
         g_options.workDir = tmpl;
     } else {
         mkdir(g_options.workDir.c_str(), 0755);
@@ -652,11 +678,11 @@ int main(int argc, char **argv)
         mkdir(runtime.c_str(), 0700);
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     }
+    return true;
+}
 
-    std::vector<std::string> platforms{"offscreen"};
-    if (const char *display = std::getenv("DISPLAY"); display && *display)
-        platforms.insert(platforms.begin(), "xcb");
-
+void printHead(const std::vector<std::string> &platforms)
+{
     // The cores this process may run on, as taskset leaves them.
     cpu_set_t cores;
     const int coreCount = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 0;
@@ -666,6 +692,19 @@ int main(int argc, char **argv)
     std::printf("(%s, Qt %s; platforms: %s%s; %d cores, load average %.1f at the start)\n", systemName().c_str(),
                 BENCH_QT_VERSION, platforms[0].c_str(), platforms.size() > 1 ? ", offscreen" : "", coreCount,
                 loadAverage());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    parseOptions(argc, argv);
+    if (!findPlaces())
+        return 1;
+    std::vector<std::string> platforms{"offscreen"};
+    if (const char *display = std::getenv("DISPLAY"); display && *display)
+        platforms.insert(platforms.begin(), "xcb");
+    printHead(platforms);
 
     const bool handOvers = platforms.front() == "xcb" && !observer("bench_handover").empty();
     if (!handOvers)
