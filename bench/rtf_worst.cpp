@@ -354,7 +354,7 @@ int main(int argc, char **argv)
     table.printSummary();
     if (only.isEmpty()) {
         eachFile(LESSONS_DIR, QStringLiteral("*.rtf"), [&](const QString &name, const QByteArray &bytes) {
-            table.runLesson(qPrintable(u"lesson "_qs + name), bytes);
+            table.runLesson(qPrintable(QStringLiteral("lesson ") + name), bytes);
         });
     }
     return 0;
