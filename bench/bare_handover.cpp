@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QFile>
-#include <QFont>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -59,12 +58,6 @@ void showBox(QWidget *parent, const QString &text)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    // The face and size the program draws its windows and boxes in, so that
-    // the boxes' glyphs are the same as the program's, not fontconfig's
-    // default sans (DejaVu Sans where it is installed).
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
-    QApplication::setFont(font);
 
     QWidget quiz;
     quiz.resize(492, 373);
