@@ -24,35 +24,29 @@
 // STEP's frame.
 
 #include "clock.h"
-#include "xwindows.h"
+#include "xobserver.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
-#include <X11/extensions/Xdamage.h>
 
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 using Bench::monotonicNs;
+using Bench::XObserver;
 
 // Long enough for a window under callgrind on a busy machine.
 constexpr long long WindowTimeoutNs = 120'000'000'000LL;
@@ -61,14 +55,6 @@ constexpr long long QuietCpuNs = 500'000;
 constexpr long long QuietNs = 100'000'000;
 constexpr long long SettleTimeoutNs = 60'000'000'000LL;
 constexpr long long WakeupWindowNs = 500'000'000;
-
-[[noreturn]] void fail(const char *what)
-{
-    std::fprintf(stderr, "bench_handover: %s\n", what);
-    std::exit(1);
-}
-
-using Bench::ignoreError;
 
 // The sum over the process's threads of a figure of /proc/PID/task/*/FILE.
 long long perThread(pid_t pid, const char *file, const std::function<long long(std::ifstream &)> &read)
@@ -109,126 +95,64 @@ long long wakeups(pid_t pid)
     });
 }
 
-struct Win {
-    Damage damage = None;
-    bool overrideRedirect = false;
-    bool mapped = false;
-    long long mappedSeq = 0; // order of maps, 0: never mapped
-    long long frameNs = 0;   // the first damage since its last map
-};
+// Until the program has used next to no CPU for a while; X events are read
+// meanwhile.
+void settle(XObserver &x)
+{
+    const long long deadline = monotonicNs() + SettleTimeoutNs;
+    long long since = monotonicNs(), cpu = cpuNs(x.child());
+    while (monotonicNs() < deadline) {
+        x.pump(10'000'000, [] { return false; }, false);
+        const long long now = monotonicNs(), used = cpuNs(x.child());
+        if (used - cpu > QuietCpuNs) {
+            since = now;
+            cpu = used;
+        } else if (now - since >= QuietNs) {
+            return;
+        }
+    }
+    x.fail("the program did not settle");
+}
 
-class Observer
+void report(const std::string &name, long long value)
+{
+    std::printf("%s %lld\n", name.c_str(), value);
+    std::fflush(stdout);
+}
+
+// Through vgdb, which wakes the program where it waits.
+bool instrumentationOn(pid_t pid)
+{
+    const pid_t p = fork();
+    if (p == 0) {
+        const std::string target = std::to_string(pid);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        execlp("callgrind_control", "callgrind_control", "--instr=on", target.c_str(), nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    return p > 0 && waitpid(p, &status, 0) == p && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The pupil's hands: the pointer and the keyboard, by XTEST.
+class Pupil
 {
 public:
-    explicit Observer(Display *display) : m_display(display), m_root(DefaultRootWindow(display))
+    explicit Pupil(XObserver &x) : m_x(x), m_display(x.display())
     {
-        if (!XDamageQueryExtension(display, &m_damageEvent, &m_damageError))
-            fail("the X server has no DAMAGE extension");
         int event, error, major, minor;
-        if (!XTestQueryExtension(display, &event, &error, &major, &minor))
-            fail("the X server has no XTEST extension");
-        XSetErrorHandler(ignoreError);
-        XSelectInput(display, m_root, SubstructureNotifyMask);
-        // The selection is in force before the program can create anything.
-        XSync(display, False);
-    }
-
-    void start(char **command)
-    {
-        m_startNs = monotonicNs();
-        m_child = fork();
-        if (m_child == 0) {
-            close(ConnectionNumber(m_display));
-            execvp(command[0], command);
-            _exit(127);
-        }
-        if (m_child < 0)
-            fail("cannot fork");
-    }
-
-    void stop()
-    {
-        if (m_child > 0) {
-            kill(m_child, SIGKILL);
-            waitpid(m_child, nullptr, 0);
-        }
-    }
-
-    pid_t child() const { return m_child; }
-    long long startNs() const { return m_startNs; }
-    long long seq() const { return m_seq; }
-
-    // The first frame of a window of the program mapped after the map
-    // numbered `after`: of a top-level window, or of a drop-down.
-    std::pair<Window, long long> waitFrame(long long after, bool overrideRedirect)
-    {
-        Window found = None;
-        long long ns = 0;
-        pump(WindowTimeoutNs, [&] {
-            for (const auto &[window, w] : m_windows) {
-                if (w.mapped && w.mappedSeq > after && w.frameNs && w.overrideRedirect == overrideRedirect) {
-                    found = window;
-                    ns = w.frameNs;
-                    return true;
-                }
-            }
-            return false;
-        });
-        if (found == None)
-            fail("no window came up in time");
-        return {found, ns};
-    }
-
-    void waitUnmapped(Window window)
-    {
-        pump(WindowTimeoutNs, [&] { return !m_windows.count(window) || !m_windows[window].mapped; });
-    }
-
-    // The program's newest top-level window still on screen.
-    Window current() const
-    {
-        Window newest = None;
-        long long seq = 0;
-        for (const auto &[window, w] : m_windows) {
-            if (w.mapped && !w.overrideRedirect && w.mappedSeq > seq) {
-                newest = window;
-                seq = w.mappedSeq;
-            }
-        }
-        if (newest == None)
-            fail("the program has no window on screen");
-        return newest;
-    }
-
-    // Until the program has used next to no CPU for a while; X events are
-    // read meanwhile.
-    void settle()
-    {
-        const long long deadline = monotonicNs() + SettleTimeoutNs;
-        long long since = monotonicNs(), cpu = cpuNs(m_child);
-        while (monotonicNs() < deadline) {
-            pump(10'000'000, [] { return false; }, false);
-            const long long now = monotonicNs(), used = cpuNs(m_child);
-            if (used - cpu > QuietCpuNs) {
-                since = now;
-                cpu = used;
-            } else if (now - since >= QuietNs) {
-                return;
-            }
-        }
-        fail("the program did not settle");
+        if (!XTestQueryExtension(m_display, &event, &error, &major, &minor))
+            x.fail("the X server has no XTEST extension");
     }
 
     // A point of the client area of a window whose client area, `height`
     // high, is at its bottom (a menu bar may be above it), on the screen.
     std::pair<int, int> onScreen(Window window, int x, int y, int height)
     {
-        Window rootReturn, child;
-        int wx, wy, sx, sy;
-        unsigned w, h, border, depth;
-        XGetGeometry(m_display, window, &rootReturn, &wx, &wy, &w, &h, &border, &depth);
-        XTranslateCoordinates(m_display, window, m_root, 0, 0, &sx, &sy, &child);
-        return {sx + x, sy + int(h) - height + y};
+        int sx, sy, w, h;
+        geometry(window, &sx, &sy, &w, &h);
+        return {sx + x, sy + h - height + y};
     }
 
     void geometry(Window window, int *x, int *y, int *w, int *h)
@@ -237,7 +161,7 @@ public:
         int wx, wy;
         unsigned uw, uh, border, depth;
         XGetGeometry(m_display, window, &rootReturn, &wx, &wy, &uw, &uh, &border, &depth);
-        XTranslateCoordinates(m_display, window, m_root, 0, 0, x, y, &child);
+        XTranslateCoordinates(m_display, window, m_x.root(), 0, 0, x, y, &child);
         *w = int(uw);
         *h = int(uh);
     }
@@ -268,218 +192,179 @@ public:
         XFlush(m_display);
     }
 
-    Display *display() const { return m_display; }
-
 private:
-    // Reads X events until `done` or `forNs` passed; a program that ended
-    // is a failure unless the caller only waits.
-    void pump(long long forNs, const std::function<bool()> &done, bool mustLive = true)
-    {
-        const long long deadline = monotonicNs() + forNs;
-        while (!done()) {
-            if (!XPending(m_display)) {
-                const long long left = (deadline - monotonicNs()) / 1000000;
-                if (left <= 0)
-                    return;
-                pollfd p{ConnectionNumber(m_display), POLLIN, 0};
-                const int ready = poll(&p, 1, int(left < 100 ? left : 100));
-                if (ready < 0 && errno != EINTR)
-                    fail("poll");
-                if (ready <= 0) {
-                    if (mustLive && waitpid(m_child, nullptr, WNOHANG) == m_child) {
-                        m_child = 0;
-                        fail("the program ended");
-                    }
-                    continue;
-                }
-            }
-            XEvent event;
-            XNextEvent(m_display, &event);
-            handle(event, monotonicNs());
-        }
-    }
-
-    void handle(const XEvent &event, long long now)
-    {
-        if (event.type == CreateNotify) {
-            const XCreateWindowEvent &e = event.xcreatewindow;
-            if (e.parent != m_root)
-                return;
-            // A damage object and a watch on its map from its creation, so
-            // that no drawing after its map can come before them.
-            XSelectInput(m_display, e.window, StructureNotifyMask);
-            Win &w = m_windows[e.window];
-            w.overrideRedirect = e.override_redirect;
-            w.damage = XDamageCreate(m_display, e.window, XDamageReportNonEmpty);
-        } else if (event.type == MapNotify) {
-            // The same map comes twice, to the root's watch and the window's.
-            auto it = m_windows.find(event.xmap.window);
-            if (it == m_windows.end() || it->second.mapped
-                || !(it->second.overrideRedirect || Bench::ownedBy(m_display, event.xmap.window, m_child)))
-                return;
-            it->second.mapped = true;
-            it->second.mappedSeq = ++m_seq;
-            it->second.frameNs = 0;
-        } else if (event.type == UnmapNotify) {
-            if (auto it = m_windows.find(event.xunmap.window); it != m_windows.end())
-                it->second.mapped = false;
-        } else if (event.type == DestroyNotify) {
-            m_windows.erase(event.xdestroywindow.window);
-        } else if (event.type == m_damageEvent + XDamageNotify) {
-            const auto &e = reinterpret_cast<const XDamageNotifyEvent &>(event);
-            if (auto it = m_windows.find(e.drawable); it != m_windows.end() && it->second.mapped && !it->second.frameNs)
-                it->second.frameNs = now;
-            XDamageSubtract(m_display, e.damage, None, None);
-        }
-    }
-
+    XObserver &m_x;
     Display *m_display;
-    Window m_root;
-    int m_damageEvent = 0, m_damageError = 0;
-    pid_t m_child = 0;
-    long long m_startNs = 0;
-    long long m_seq = 0;
-    std::map<Window, Win> m_windows;
 };
 
-void report(const std::string &name, long long value)
+// Plays a walk's steps on the program's newest window.
+class Walk
 {
-    std::printf("%s %lld\n", name.c_str(), value);
-    std::fflush(stdout);
+public:
+    // measuredStep: the step that callgrind counts ("" for none).
+    Walk(XObserver &x, std::string measuredStep) : m_x(x), m_pupil(x), m_measuredStep(std::move(measuredStep)) {}
+
+    // Plays one line; returns whether the walk ends there.
+    bool play(const std::string &line)
+    {
+        std::istringstream in(line);
+        std::string verb;
+        if (!(in >> verb) || verb[0] == '#')
+            return false;
+        if (verb == "click")
+            return click(in, line);
+        if (verb == "choose")
+            return choose(in, line);
+        if (verb == "key")
+            return key(in, line);
+        m_x.fail("an unknown step: " + line);
+    }
+
+private:
+    bool click(std::istringstream &in, const std::string &line)
+    {
+        int px, py, height;
+        std::string then;
+        if (!(in >> px >> py >> height))
+            m_x.fail("a bad step: " + line);
+        in >> then;
+        const auto [sx, sy] = m_pupil.onScreen(m_x.current(), px, py, height);
+        // Whatever the pointer's arrival redraws is drawn before the click.
+        return act(then, [&] { m_pupil.move(sx, sy); }, [&] { m_pupil.click(); });
+    }
+
+    bool choose(std::istringstream &in, const std::string &line)
+    {
+        int px, py, height, row = 0;
+        if (!(in >> px >> py >> height >> row) || (row != 0 && row != 1))
+            m_x.fail("a bad step: " + line);
+        const auto [sx, sy] = m_pupil.onScreen(m_x.current(), px, py, height);
+        m_pupil.move(sx, sy);
+        const long long seq = m_x.seq();
+        m_pupil.click();
+        const Window popup = m_x.waitFrame(seq, true, WindowTimeoutNs).window;
+        int dx, dy, dw, dh;
+        m_pupil.geometry(popup, &dx, &dy, &dw, &dh);
+        m_pupil.move(dx + dw / 2, dy + dh * (2 * row + 1) / 4);
+        m_pupil.click();
+        m_x.waitUnmapped(popup, WindowTimeoutNs);
+        return false;
+    }
+
+    bool key(std::istringstream &in, const std::string &line)
+    {
+        std::string keysym, then;
+        if (!(in >> keysym))
+            m_x.fail("a bad step: " + line);
+        in >> then;
+        const KeySym sym = XStringToKeysym(keysym.c_str());
+        const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(m_x.display(), sym);
+        if (!code)
+            m_x.fail("no such key: " + keysym);
+        const Window window = m_x.current();
+        return act(then, [&] { m_pupil.focus(window); }, [&] { m_pupil.key(code); });
+    }
+
+    // A step: what comes before its click or key (the pointer's arrival, the
+    // focus), the program left to settle if the step is timed, then the
+    // click or key and the next window's first frame. Returns whether the
+    // walk ends here: at the step callgrind counts.
+    bool act(const std::string &then, const std::function<void()> &before, const std::function<void()> &input)
+    {
+        const bool timed = !then.empty() && then != "-";
+        // Switched on before the pointer arrives, so that no hint shown
+        // meanwhile can be the first flush counted.
+        const bool measured = timed && then == m_measuredStep;
+        if (measured && !instrumentationOn(m_x.child()))
+            m_x.fail("callgrind_control failed");
+        before();
+        if (timed)
+            settle(m_x);
+        const long long seq = m_x.seq();
+        const long long start = monotonicNs();
+        input();
+        if (!then.empty()) {
+            const long long frame = m_x.waitFrame(seq, false, WindowTimeoutNs).frameNs;
+            if (timed)
+                report(then, frame - start);
+        }
+        return measured;
+    }
+
+    XObserver &m_x;
+    Pupil m_pupil;
+    std::string m_measuredStep;
+};
+
+struct Arguments {
+    std::string callgrindStep, callgrindFile;
+    const char *walk = nullptr;
+    std::vector<std::string> command; // under valgrind with --callgrind
+};
+
+Arguments parse(int argc, char **argv)
+{
+    Arguments a;
+    int first = 1;
+    if (argc > 3 && std::strcmp(argv[1], "--callgrind") == 0) {
+        a.callgrindStep = argv[2];
+        a.callgrindFile = argv[3];
+        first = 4;
+    }
+    if (argc < first + 2) {
+        std::fprintf(stderr, "usage: bench_handover [--callgrind STEP FILE] WALK COMMAND [ARGUMENTS...]\n");
+        std::exit(2);
+    }
+    a.walk = argv[first];
+    if (!a.callgrindStep.empty()) {
+        a.command = {"valgrind", "--tool=callgrind", "--instr-atstart=no", "--dump-before=QBackingStore::flush*",
+                     "--callgrind-out-file=" + a.callgrindFile};
+    }
+    for (int i = first + 1; i < argc; ++i)
+        a.command.emplace_back(argv[i]);
+    return a;
 }
 
-// Through vgdb, which wakes the program where it waits.
-bool instrumentationOn(pid_t pid)
+// The intro: its first frame, the time until the program settles, and the
+// program's wake-ups in the half second after that (unless counted by
+// callgrind, which runs the program's code slowly).
+void intro(XObserver &x, bool countWakeups)
 {
-    const pid_t p = fork();
-    if (p == 0) {
-        const std::string target = std::to_string(pid);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        execlp("callgrind_control", "callgrind_control", "--instr=on", target.c_str(), nullptr);
-        _exit(127);
+    const long long introNs = x.waitFrame(0, false, WindowTimeoutNs).frameNs;
+    report("intro_frame_ns", introNs - x.startNs());
+    settle(x);
+    const long long idle = monotonicNs();
+    report("intro_idle_ns", idle - introNs);
+    if (countWakeups) {
+        const long long before = wakeups(x.child());
+        while (monotonicNs() - idle < WakeupWindowNs)
+            usleep(10000);
+        report("intro_wakeups", wakeups(x.child()) - before);
     }
-    int status = 0;
-    return p > 0 && waitpid(p, &status, 0) == p && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    std::string callgrindStep, callgrindFile;
-    int first = 1;
-    if (argc > 3 && std::strcmp(argv[1], "--callgrind") == 0) {
-        callgrindStep = argv[2];
-        callgrindFile = argv[3];
-        first = 4;
-    }
-    if (argc < first + 2) {
-        std::fprintf(stderr, "usage: bench_handover [--callgrind STEP FILE] WALK COMMAND [ARGUMENTS...]\n");
-        return 2;
-    }
-    std::ifstream walk(argv[first]);
-    if (!walk)
-        fail("cannot read the walk");
-    Display *display = XOpenDisplay(nullptr);
-    if (!display)
-        fail("cannot open the display");
-    Observer x(display);
+    Arguments a = parse(argc, argv);
+    std::ifstream steps(a.walk);
+    XObserver x("bench_handover");
+    if (!steps)
+        x.fail("cannot read the walk");
+    Walk walk(x, a.callgrindStep);
 
-    std::vector<std::string> command;
-    if (!callgrindStep.empty()) {
-        command = {"valgrind", "--tool=callgrind", "--instr-atstart=no", "--dump-before=QBackingStore::flush*",
-                   "--callgrind-out-file=" + callgrindFile};
-    }
-    for (int i = first + 1; i < argc; ++i)
-        command.push_back(argv[i]);
-    std::vector<char *> args;
-    for (std::string &a : command)
-        args.push_back(a.data());
-    args.push_back(nullptr);
-
-    x.start(args.data());
-    const long long introNs = x.waitFrame(0, false).second;
-    report("intro_frame_ns", introNs - x.startNs());
-    x.settle();
-    const long long idle = monotonicNs();
-    report("intro_idle_ns", idle - introNs);
-    if (callgrindStep.empty()) {
-        const long long before = wakeups(x.child());
-        while (monotonicNs() - idle < WakeupWindowNs)
-            usleep(10000);
-        report("intro_wakeups", wakeups(x.child()) - before);
-    }
-
-    // A step: what comes before its click or key (the pointer's arrival, the
-    // focus), the program left to settle if the step is timed, then the
-    // click or key and the next window's first frame. Returns whether the
-    // walk ends here.
-    auto act = [&](const std::string &then, const std::function<void()> &before,
-                   const std::function<void()> &input) {
-        const bool timed = !then.empty() && then != "-";
-        // Switched on before the pointer arrives, so that no hint shown
-        // meanwhile can be the first flush counted.
-        const bool measured = timed && then == callgrindStep;
-        if (measured) {
-            if (!instrumentationOn(x.child()))
-                fail("callgrind_control failed");
-        }
-        before();
-        if (timed)
-            x.settle();
-        const long long seq = x.seq();
-        const long long start = monotonicNs();
-        input();
-        if (!then.empty()) {
-            const long long frame = x.waitFrame(seq, false).second;
-            if (then != "-")
-                report(then, frame - start);
-        }
-        return measured;
-    };
+    std::vector<char *> command;
+    for (std::string &arg : a.command)
+        command.push_back(arg.data());
+    command.push_back(nullptr);
+    x.start(command.data());
+    intro(x, a.callgrindStep.empty());
 
     std::string line;
-    bool ended = false;
-    while (!ended && std::getline(walk, line)) {
-        std::istringstream in(line);
-        std::string verb, then;
-        if (!(in >> verb) || verb[0] == '#')
-            continue;
-        const Window window = x.current();
-        if (verb == "click" || verb == "choose") {
-            int px, py, height, row = 0;
-            if (!(in >> px >> py >> height) || (verb == "choose" && !(in >> row && (row == 0 || row == 1))))
-                fail(("a bad step: " + line).c_str());
-            const auto [sx, sy] = x.onScreen(window, px, py, height);
-            if (verb == "choose") {
-                x.move(sx, sy);
-                const long long seq = x.seq();
-                x.click();
-                const Window popup = x.waitFrame(seq, true).first;
-                int dx, dy, dw, dh;
-                x.geometry(popup, &dx, &dy, &dw, &dh);
-                x.move(dx + dw / 2, dy + dh * (2 * row + 1) / 4);
-                x.click();
-                x.waitUnmapped(popup);
-                continue;
-            }
-            in >> then;
-            // Whatever the pointer's arrival redraws is drawn before the click.
-            ended = act(then, [&] { x.move(sx, sy); }, [&] { x.click(); });
-        } else if (verb == "key") {
-            std::string keysym;
-            if (!(in >> keysym))
-                fail(("a bad step: " + line).c_str());
-            in >> then;
-            const KeySym sym = XStringToKeysym(keysym.c_str());
-            const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(display, sym);
-            if (!code)
-                fail(("no such key: " + keysym).c_str());
-            ended = act(then, [&] { x.focus(window); }, [&] { x.key(code); });
-        } else {
-            fail(("an unknown step: " + line).c_str());
-        }
+    while (std::getline(steps, line)) {
+        if (walk.play(line))
+            break;
     }
     x.stop();
     report("done", 1);

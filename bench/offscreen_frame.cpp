@@ -180,6 +180,105 @@ struct Breakpoint {
     }
 };
 
+// Starts the command traced, stopped before its exec, with the filter that
+// stops it at its polls; returns its pid, or 0.
+pid_t startTraced(char **command)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0 || !installFilter())
+            _exit(126);
+        raise(SIGSTOP); // the tracer sets its options, then lets the exec go
+        execvp(command[0], command);
+        _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFSTOPPED(status))
+        return 0;
+    // Threads are traced too: a traced filter fails the call of an untraced thread.
+    ptrace(PTRACE_SETOPTIONS, child, nullptr,
+           PTRACE_O_TRACESECCOMP | PTRACE_O_TRACECLONE | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
+    return child;
+}
+
+// The two moments of one traced program, from its stops.
+class Trace
+{
+public:
+    Trace(pid_t child, const Target *flush, int endSignal) : m_child(child), m_flush(flush), m_endSignal(endSignal) {}
+
+    // Lets the program go, and follows it until it ends.
+    void run()
+    {
+        m_startNs = monotonicNs();
+        ptrace(PTRACE_CONT, m_child, nullptr, nullptr);
+        for (;;) {
+            int status = 0;
+            const pid_t tid = waitpid(-1, &status, __WALL);
+            if (tid < 0) {
+                if (errno == EINTR)
+                    continue;
+                return;
+            }
+            if (WIFEXITED(status) || WIFSIGNALED(status)) {
+                if (tid == m_child)
+                    return;
+                continue;
+            }
+            if (WIFSTOPPED(status))
+                ptrace(PTRACE_CONT, tid, nullptr, reinterpret_cast<void *>(long(stopped(tid, status))));
+        }
+    }
+
+    bool finished() const { return m_waitNs && (m_flushNs || !m_flush); }
+    long long flushNs() const { return m_flushNs; }
+    long long waitNs() const { return m_waitNs; }
+
+private:
+    // Handles a stop of thread tid; returns the signal to deliver.
+    int stopped(pid_t tid, int status)
+    {
+        const int event = status >> 16;
+        if (event == PTRACE_EVENT_EXEC) {
+            // The program's entry first: by then the loader has mapped Qt.
+            if (!m_execed && m_flush && !m_entry.insert(m_child, entryPoint(m_child)))
+                std::fprintf(stderr, "bench_offscreen_frame: no breakpoint at the program's entry\n");
+            m_execed = true;
+        } else if (event == PTRACE_EVENT_SECCOMP) {
+            if (!m_waitNs && tid == m_child && mayBlock(tid))
+                reached(m_waitNs);
+        } else if (event == 0 && WSTOPSIG(status) == SIGTRAP) {
+            if (m_entry.hit(tid)) {
+                const uintptr_t base = loadAddress(m_child, m_flush->file);
+                if (!base || !m_atFlush.insert(m_child, base + m_flush->offset))
+                    std::fprintf(stderr, "bench_offscreen_frame: no breakpoint at QBackingStore::flush\n");
+            } else if (m_atFlush.hit(tid)) {
+                reached(m_flushNs);
+            } else {
+                return SIGTRAP;
+            }
+        } else if (event == 0 && WSTOPSIG(status) != SIGSTOP) {
+            return WSTOPSIG(status); // the program's own signals, and the end signal
+        }
+        return 0;
+    }
+
+    // A moment reached; after the last one, nothing of the program runs.
+    void reached(long long &moment)
+    {
+        moment = monotonicNs() - m_startNs;
+        if (finished())
+            kill(m_child, m_endSignal);
+    }
+
+    pid_t m_child;
+    const Target *m_flush; // null: no breakpoints
+    int m_endSignal;
+    long long m_startNs = 0, m_flushNs = 0, m_waitNs = 0;
+    bool m_execed = false;
+    Breakpoint m_entry, m_atFlush;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -204,85 +303,20 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_offscreen_frame: QBackingStore::flush not found in libQt6Gui.so.6\n");
         return 2;
     }
-
-    const pid_t child = fork();
-    if (child == 0) {
-        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0 || !installFilter())
-            _exit(126);
-        raise(SIGSTOP); // the tracer sets its options, then lets the exec go
-        execvp(argv[first], argv + first);
-        _exit(127);
-    }
-    if (child < 0) {
-        std::perror("fork");
-        return 2;
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) {
+    const pid_t child = startTraced(argv + first);
+    if (!child) {
         std::fprintf(stderr, "bench_offscreen_frame: the child did not stop before its exec\n");
         return 2;
     }
-    // Threads are traced too: a traced filter fails the call of an untraced thread.
-    ptrace(PTRACE_SETOPTIONS, child, nullptr,
-           PTRACE_O_TRACESECCOMP | PTRACE_O_TRACECLONE | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
-    const long long start = monotonicNs();
-    ptrace(PTRACE_CONT, child, nullptr, nullptr);
-
-    // The program's entry first: by then the loader has mapped Qt.
-    Breakpoint entry, atFlush;
-    long long flushNs = 0, waitNs = 0;
-    bool execed = false;
-    auto finished = [&] { return waitNs && (flushNs || !breakpoints); };
-    for (;;) {
-        const pid_t tid = waitpid(-1, &status, __WALL);
-        if (tid < 0) {
-            if (errno == EINTR)
-                continue;
-            break;
-        }
-        if (WIFEXITED(status) || WIFSIGNALED(status)) {
-            if (tid == child)
-                break;
-            continue;
-        }
-        if (!WIFSTOPPED(status))
-            continue;
-        const int event = status >> 16;
-        int deliver = 0;
-        if (event == PTRACE_EVENT_EXEC) {
-            if (!execed && breakpoints && !entry.insert(child, entryPoint(child)))
-                std::fprintf(stderr, "bench_offscreen_frame: no breakpoint at the program's entry\n");
-            execed = true;
-        } else if (event == PTRACE_EVENT_SECCOMP) {
-            if (!waitNs && tid == child && mayBlock(tid)) {
-                waitNs = monotonicNs() - start;
-                if (finished())
-                    kill(child, endSignal);
-            }
-        } else if (event == 0 && WSTOPSIG(status) == SIGTRAP) {
-            if (entry.hit(tid)) {
-                const uintptr_t base = loadAddress(child, flush.file);
-                if (!base || !atFlush.insert(child, base + flush.offset))
-                    std::fprintf(stderr, "bench_offscreen_frame: no breakpoint at QBackingStore::flush\n");
-            } else if (atFlush.hit(tid)) {
-                flushNs = monotonicNs() - start;
-                if (finished())
-                    kill(child, endSignal);
-            } else {
-                deliver = SIGTRAP;
-            }
-        } else if (event == 0 && WSTOPSIG(status) != SIGSTOP) {
-            deliver = WSTOPSIG(status); // the program's own signals, and the end signal
-        }
-        ptrace(PTRACE_CONT, tid, nullptr, reinterpret_cast<void *>(long(deliver)));
-    }
-    if (!finished()) {
+    Trace trace(child, breakpoints ? &flush : nullptr, endSignal);
+    trace.run();
+    if (!trace.finished()) {
         std::fprintf(stderr, "bench_offscreen_frame: %s ended before %s\n", argv[first],
-                     waitNs ? "its first frame" : "it waited for input");
+                     trace.waitNs() ? "its first frame" : "it waited for input");
         return 1;
     }
     if (breakpoints)
-        std::printf("flush_ns %lld\n", flushNs);
-    std::printf("wait_ns %lld\n", waitNs);
+        std::printf("flush_ns %lld\n", trace.flushNs());
+    std::printf("wait_ns %lld\n", trace.waitNs());
     return 0;
 }

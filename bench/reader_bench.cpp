@@ -1,14 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lessonfacts.h"
-#include "probe.h"
 
 #include "rtf/rtfreader.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
+#include <QTest>
 #include <QTextDocument>
 
 #include <memory>
@@ -17,10 +15,10 @@
 // The lesson reader against Qt's own rich-text reader: the ten lessons read
 // by rtf::read, and the same content given to QTextDocument::setHtml() as
 // the HTML that Qt writes for the documents we read; then each laid out at
-// its label's width. Reports raw samples; the driver takes the medians.
+// its label's width. Each row is timed by QBENCHMARK in the same process,
+// over and over, so both readers meet the same warm caches; the driver runs
+// it with -median and -o -,csv and prints the ratios beside their goals.
 namespace {
-
-constexpr int Iterations = 40;
 
 const QList<LessonFacts::LessonLabel> &lessons()
 {
@@ -34,102 +32,77 @@ QString nameOf(const LessonFacts::LessonLabel &l)
 
 using Docs = std::vector<std::unique_ptr<QTextDocument>>;
 
-Docs readRtf(const std::vector<QByteArray> &rtf)
+std::unique_ptr<QTextDocument> fromHtml(const QString &html)
 {
-    Docs docs;
-    for (const QByteArray &bytes : rtf)
-        docs.push_back(rtf::read(bytes));
-    return docs;
-}
-
-Docs readHtml(const std::vector<QString> &html)
-{
-    Docs docs;
-    for (const QString &text : html) {
-        auto doc = std::make_unique<QTextDocument>();
-        doc->setHtml(text);
-        docs.push_back(std::move(doc));
-    }
-    return docs;
-}
-
-// The time to read, without the time to destroy what was read.
-template<class F>
-qint64 timeRead(F read)
-{
-    QElapsedTimer clock;
-    clock.start();
-    Docs docs = read();
-    return clock.nsecsElapsed();
-}
-
-qint64 timeLayout(Docs docs, std::vector<qint64> *each)
-{
-    qint64 total = 0;
-    for (size_t i = 0; i < docs.size(); ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        docs[i]->setTextWidth(lessons().at(i).textWidth());
-        docs[i]->documentLayout()->documentSize();
-        const qint64 ns = clock.nsecsElapsed();
-        (*each)[i] = ns;
-        total += ns;
-    }
-    return total;
-}
-
-void reportEach(const char *prefix, const std::vector<qint64> &each)
-{
-    for (size_t i = 0; i < each.size(); ++i)
-        Bench::report(QByteArray(prefix).append(nameOf(lessons().at(i)).toLatin1()).constData(), each[i]);
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setHtml(html);
+    return doc;
 }
 
 } // namespace
 
-int main(int, char **)
+class ReaderBench : public QObject
 {
-    int qtArgc = 1;
-    char name[] = "bench_reader";
-    char *qtArgv[] = {name, nullptr};
-    QGuiApplication app(qtArgc, qtArgv);
+    Q_OBJECT
 
-    std::vector<QByteArray> rtf;
-    std::vector<QString> html;
-    for (const LessonFacts::LessonLabel &l : lessons()) {
-        QFile file(QStringLiteral(":/lessons/%1.rtf").arg(nameOf(l)));
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("lesson %s missing", qPrintable(nameOf(l)));
-        rtf.push_back(file.readAll());
-        html.push_back(rtf::read(rtf.back())->toHtml());
-    }
-
-    std::vector<qint64> each(lessons().size());
-    for (int i = 0; i < Iterations; ++i) {
-        // Alternately first, so that neither always meets warm caches.
-        if (i % 2 == 0) {
-            Bench::report("read_rtf", timeRead([&] { return readRtf(rtf); }));
-            Bench::report("read_html", timeRead([&] { return readHtml(html); }));
-        } else {
-            Bench::report("read_html", timeRead([&] { return readHtml(html); }));
-            Bench::report("read_rtf", timeRead([&] { return readRtf(rtf); }));
+private slots:
+    void initTestCase()
+    {
+        for (const LessonFacts::LessonLabel &l : lessons()) {
+            QFile file(QStringLiteral(":/lessons/%1.rtf").arg(nameOf(l)));
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(nameOf(l)));
+            m_rtf.push_back(file.readAll());
+            m_html.push_back(rtf::read(m_rtf.back())->toHtml());
         }
     }
-    auto layoutRtf = [&] {
-        Bench::report("layout_rtf", timeLayout(readRtf(rtf), &each));
-        reportEach("layout_rtf:", each);
-    };
-    auto layoutHtml = [&] {
-        Bench::report("layout_html", timeLayout(readHtml(html), &each));
-        reportEach("layout_html:", each);
-    };
-    for (int i = 0; i < Iterations; ++i) {
-        if (i % 2 == 0) {
-            layoutRtf();
-            layoutHtml();
-        } else {
-            layoutHtml();
-            layoutRtf();
+
+    void read_data()
+    {
+        QTest::addColumn<bool>("ours");
+        QTest::newRow("rtf::read") << true;
+        QTest::newRow("setHtml") << false;
+    }
+
+    // All ten lessons read; what was read is destroyed after the timing.
+    void read()
+    {
+        QFETCH(bool, ours);
+        std::vector<Docs> kept;
+        QBENCHMARK {
+            Docs &docs = kept.emplace_back();
+            for (size_t i = 0; i < m_rtf.size(); ++i)
+                docs.push_back(ours ? rtf::read(m_rtf[i]) : fromHtml(m_html[i]));
         }
     }
-    return 0;
-}
+
+    void layout_data()
+    {
+        QTest::addColumn<bool>("ours");
+        QTest::addColumn<int>("lesson");
+        for (int i = 0; i < lessons().size(); ++i) {
+            QTest::addRow("rtf::read %s", qPrintable(nameOf(lessons().at(i)))) << true << i;
+            QTest::addRow("setHtml %s", qPrintable(nameOf(lessons().at(i)))) << false << i;
+        }
+    }
+
+    // One lesson laid out at its label's width: every time in full, since a
+    // new page size lays the whole document out again.
+    void layout()
+    {
+        QFETCH(bool, ours);
+        QFETCH(int, lesson);
+        const auto doc = ours ? rtf::read(m_rtf.at(size_t(lesson))) : fromHtml(m_html.at(size_t(lesson)));
+        const int width = lessons().at(lesson).textWidth();
+        QBENCHMARK {
+            doc->setTextWidth(width);
+            doc->documentLayout()->documentSize();
+        }
+    }
+
+private:
+    std::vector<QByteArray> m_rtf;
+    std::vector<QString> m_html;
+};
+
+QTEST_MAIN(ReaderBench)
+#include "reader_bench.moc"

@@ -258,8 +258,75 @@ Timing time(const QByteArray &bytes, const QByteArray &reference, const std::vec
 
 void row(const char *name, qsizetype size, const Timing &t)
 {
-    std::printf("%-42s %7lld %9.2f %9.2f %9.2f %7.2f ×  %s\n", name, static_cast<long long>(size), t.ms.median,
+    std::printf("%-42s %7lld %9.2f %9.2f %9.2f %7.2f ×  %s\n", name, qint64{size}, t.ms.median,
                 t.ms.min, t.ms.max, t.ratio.median, t.ratio.median <= GoalRatio ? "within" : "OVER");
+}
+
+// The table: each case against the ordinary document, the cases over the
+// goal counted.
+class Table
+{
+public:
+    Table() : m_widths(labelWidths()), m_reference(ordinary())
+    {
+        // Warms the font cache up for both.
+        readAndLayOut(m_reference, m_widths);
+        readAndLayOut(cases().front().bytes, m_widths);
+    }
+
+    void printHead() const
+    {
+        QByteArray widthList;
+        for (const int w : m_widths)
+            widthList += (widthList.isEmpty() ? "" : ", ") + QByteArray::number(w);
+        std::printf("rtf::read and layout at %s px, %d runs per case, each against an ordinary\n"
+                    "%lld-byte lesson-like document run alternately; goal %.0f × per 64 KiB input\n\n",
+                    widthList.constData(), Runs, qint64{m_reference.size()}, GoalRatio);
+        std::printf("%-42s %7s %9s %9s %9s %9s  %s\n", "case", "bytes", "median ms", "min ms", "max ms", "ratio",
+                    "goal");
+    }
+
+    void run(const char *name, const QByteArray &bytes)
+    {
+        const Timing t = time(bytes, m_reference, m_widths, m_referenceMs);
+        m_over += t.ratio.median > GoalRatio;
+        row(name, bytes.size(), t);
+    }
+
+    // The ordinary document's own times, and the count over the goal.
+    void printSummary() const
+    {
+        if (m_referenceMs.empty())
+            return;
+        const Stats r = stats(m_referenceMs);
+        std::printf("%-42s %7lld %9.2f %9.2f %9.2f\n", "the ordinary document",
+                    qint64{m_reference.size()}, r.median, r.min, r.max);
+        std::printf("%d of the cases over the goal\n", m_over);
+    }
+
+    // A lesson, for scale: not counted with the cases.
+    void runLesson(const char *name, const QByteArray &bytes) const
+    {
+        std::vector<double> unused;
+        row(name, bytes.size(), time(bytes, m_reference, m_widths, unused));
+    }
+
+private:
+    std::vector<int> m_widths;
+    QByteArray m_reference;
+    std::vector<double> m_referenceMs;
+    int m_over = 0;
+};
+
+// The files of a folder matching the pattern, by name, with their bytes.
+void eachFile(const char *folder, const QString &pattern, const std::function<void(const QString &, const QByteArray &)> &f)
+{
+    const QDir dir(QString::fromUtf8(folder));
+    for (const QString &name : dir.entryList({pattern}, QDir::Files, QDir::Name)) {
+        QFile file(dir.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            f(name, file.readAll());
+    }
 }
 
 } // namespace
@@ -272,56 +339,23 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
 
     const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-    const std::vector<int> widths = labelWidths();
-    const QByteArray reference = ordinary();
-    // Warms the font cache up for both.
-    readAndLayOut(reference, widths);
-    readAndLayOut(cases().front().bytes, widths);
-
-    QByteArray widthList;
-    for (const int w : widths)
-        widthList += (widthList.isEmpty() ? "" : ", ") + QByteArray::number(w);
-    std::printf("rtf::read and layout at %s px, %d runs per case, each against an ordinary\n"
-                "%lld-byte lesson-like document run alternately; goal %.0f × per 64 KiB input\n\n",
-                widthList.constData(), Runs, static_cast<long long>(reference.size()), GoalRatio);
-    std::printf("%-42s %7s %9s %9s %9s %9s  %s\n", "case", "bytes", "median ms", "min ms", "max ms", "ratio", "goal");
-    std::vector<double> referenceMs;
-    int over = 0;
-    auto run = [&](const char *name, const QByteArray &bytes) {
-        const Timing t = time(bytes, reference, widths, referenceMs);
-        over += t.ratio.median > GoalRatio;
-        row(name, bytes.size(), t);
-    };
+    Table table;
+    table.printHead();
     for (const Case &c : cases()) {
         if (QByteArrayView(c.name).contains(only))
-            run(c.name, c.bytes);
+            table.run(c.name, c.bytes);
     }
     // The regression files of the tests, each once a hang or a quadratic case.
-    const QDir regressions(QStringLiteral(REGRESSIONS_DIR));
-    for (const QString &name : regressions.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name)) {
-        QFile file(regressions.filePath(name));
+    eachFile(REGRESSIONS_DIR, QStringLiteral("*.rtf"), [&](const QString &name, const QByteArray &bytes) {
         const QByteArray label = "file " + name.toUtf8();
-        if (QByteArrayView(label).contains(only) && file.open(QIODevice::ReadOnly))
-            run(label.constData(), file.readAll());
-    }
-    if (!referenceMs.empty()) {
-        const Stats r = stats(referenceMs);
-        std::printf("%-42s %7lld %9.2f %9.2f %9.2f\n", "the ordinary document", static_cast<long long>(reference.size()),
-                    r.median, r.min, r.max);
-        std::printf("%d of the cases over the goal\n", over);
-    }
-    if (!only.isEmpty())
-        return 0;
-
-    // The real lessons, for scale.
-    const QDir lessons(QStringLiteral(LESSONS_DIR));
-    for (const QString &name : lessons.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name)) {
-        QFile file(lessons.filePath(name));
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = file.readAll();
-            std::vector<double> unused;
-            row(qPrintable(u"lesson "_qs + name), bytes.size(), time(bytes, reference, widths, unused));
-        }
+        if (QByteArrayView(label).contains(only))
+            table.run(label.constData(), bytes);
+    });
+    table.printSummary();
+    if (only.isEmpty()) {
+        eachFile(LESSONS_DIR, QStringLiteral("*.rtf"), [&](const QString &name, const QByteArray &bytes) {
+            table.runLesson(qPrintable(QStringLiteral("lesson ") + name), bytes);
+        });
     }
     return 0;
 }

@@ -52,6 +52,8 @@ Options g_options;
 
 // Long enough for a start-up under callgrind on a busy machine.
 constexpr int ChildTimeoutMs = 180000;
+// QBENCHMARK's measurements of each reader row, of which the median counts.
+constexpr int ReaderMedianOf = 7;
 
 // What one child printed ("name value" lines) and how it ended.
 struct Child {
@@ -69,6 +71,71 @@ struct Child {
 
 std::string g_lastLog;
 
+// The environment, with QT_QPA_PLATFORM set to platform.
+std::vector<std::string> environmentFor(const std::string &platform)
+{
+    std::vector<std::string> env;
+    for (char **e = environ; *e; ++e) {
+        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0)
+            env.emplace_back(*e);
+    }
+    env.push_back("QT_QPA_PLATFORM=" + platform);
+    return env;
+}
+
+std::vector<char *> pointers(std::vector<std::string> &strings)
+{
+    std::vector<char *> p;
+    for (std::string &s : strings)
+        p.push_back(s.data());
+    p.push_back(nullptr);
+    return p;
+}
+
+// What the child writes to fd until it closes it; a child that hangs past
+// the deadline is killed.
+std::string readUntilClosed(int fd, pid_t pid, long long deadlineNs)
+{
+    std::string text;
+    char buf[4096];
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        const long long left = (deadlineNs - monotonicNs()) / 1000000;
+        const int ready = left > 0 ? poll(&p, 1, int(left)) : 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0) {
+            kill(pid, SIGKILL);
+            break;
+        }
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0)
+            text.append(buf, size_t(n));
+        else if (n == 0 || errno != EINTR)
+            break;
+    }
+    return text;
+}
+
+// "name value" lines.
+std::multimap<std::string, long long> parseReport(const std::string &text)
+{
+    std::multimap<std::string, long long> values;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        const size_t space = line.rfind(' ');
+        if (space != std::string::npos)
+            values.emplace(line.substr(0, space), std::atoll(line.c_str() + space + 1));
+    }
+    return values;
+}
+
+// Runs a child on the platform, its stderr to WORK/log.log, and reads its report.
 Child spawn(const std::vector<std::string> &args, const std::string &platform, const std::string &log)
 {
     Child child;
@@ -77,20 +144,8 @@ Child spawn(const std::vector<std::string> &args, const std::string &platform, c
         std::perror("pipe2");
         return child;
     }
-    std::vector<std::string> env;
-    for (char **e = environ; *e; ++e) {
-        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0)
-            env.emplace_back(*e);
-    }
-    env.push_back("QT_QPA_PLATFORM=" + platform);
-    std::vector<char *> envp, argv;
-    for (auto &e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argsCopy = args;
-    for (auto &a : argsCopy)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> env = environmentFor(platform), argsCopy = args;
+    const std::vector<char *> envp = pointers(env), argv = pointers(argsCopy);
 
     g_lastLog = g_options.workDir + "/" + log + ".log";
     posix_spawn_file_actions_t actions;
@@ -110,26 +165,7 @@ Child spawn(const std::vector<std::string> &args, const std::string &platform, c
         close(out[0]);
         return child;
     }
-    std::string text;
-    char buf[4096];
-    const long long deadline = child.startNs + ChildTimeoutMs * 1000000LL;
-    for (;;) {
-        pollfd p{out[0], POLLIN, 0};
-        const long long left = (deadline - monotonicNs()) / 1000000;
-        const int ready = left > 0 ? poll(&p, 1, int(left)) : 0;
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0) {
-            // A child that hangs is ended, and counts as failed.
-            kill(pid, SIGKILL);
-            break;
-        }
-        const ssize_t n = read(out[0], buf, sizeof buf);
-        if (n > 0)
-            text.append(buf, size_t(n));
-        else if (n == 0 || errno != EINTR)
-            break;
-    }
+    const std::string text = readUntilClosed(out[0], pid, child.startNs + ChildTimeoutMs * 1000000LL);
     close(out[0]);
     int status = 0;
     rusage usage{};
@@ -137,19 +173,7 @@ Child spawn(const std::vector<std::string> &args, const std::string &platform, c
     }
     child.maxRssKb = usage.ru_maxrss;
     child.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
-        const size_t space = line.rfind(' ');
-        if (space == std::string::npos)
-            continue;
-        child.values.emplace(line.substr(0, space), std::atoll(line.c_str() + space + 1));
-    }
+    child.values = parseReport(text);
     return child;
 }
 
@@ -450,17 +474,6 @@ Section measureMemory(const std::vector<std::string> &platforms)
     return s;
 }
 
-std::vector<double> samples(const std::vector<Child> &children, const std::string &name)
-{
-    std::vector<double> v;
-    for (const Child &c : children) {
-        auto [from, to] = c.values.equal_range(name);
-        for (auto it = from; it != to; ++it)
-            v.push_back(double(it->second));
-    }
-    return v;
-}
-
 // The hand-overs from outside, the installed program against the bare one,
 // each on its walk (bench_handover's), alternately.
 const char *const HandOverSteps[][2] = {
@@ -529,28 +542,74 @@ Section measureHandOverInstructions()
     return s;
 }
 
+// The reader benchmark's rows ("function","tag","metric",value,total,iterations
+// per line of QtTest's csv), each tag's value in nanoseconds per iteration.
+std::map<std::string, double> readerRows(const std::string &csv)
+{
+    std::map<std::string, double> rows;
+    std::ifstream in(csv);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t tag = line.find("\",\"");
+        const size_t metric = tag == std::string::npos ? tag : line.find("\",\"", tag + 3);
+        const size_t value = metric == std::string::npos ? metric : line.find("\",", metric + 3);
+        if (value == std::string::npos || line.compare(metric + 3, value - metric - 3, "WalltimeMilliseconds") != 0)
+            continue;
+        rows[line.substr(1, tag - 1) + ":" + line.substr(tag + 3, metric - tag - 3)] =
+            std::atof(line.c_str() + value + 2) * 1e6;
+    }
+    return rows;
+}
+
 Section measureReader()
 {
-    const Child c = spawn({bin("bench_reader")}, "offscreen", "reader");
-    if (!c.ok)
+    const std::string csv = g_options.workDir + "/reader.csv";
+    std::remove(csv.c_str());
+    const Child c = spawn({bin("bench_reader"), "-median", std::to_string(ReaderMedianOf), "-o", csv + ",csv"},
+                          "offscreen", "reader");
+    std::map<std::string, double> rows = readerRows(csv);
+    if (!c.ok || !rows.count("read:rtf::read") || !rows.count("read:setHtml"))
         failed("the reader benchmark");
-    const std::vector<Child> one{c};
-    const std::vector<double> rtf = samples(one, "read_rtf"), html = samples(one, "read_html");
-    const std::vector<double> lr = samples(one, "layout_rtf"), lh = samples(one, "layout_html");
-    Section s{"The ten lesson documents, " + std::to_string(rtf.size()) + " times over in one process (offscreen)",
+    const double rtf = rows["read:rtf::read"], html = rows["read:setHtml"];
+    // The layouts of all lessons, each the median of its own row.
+    double ours = 0, theirs = 0;
+    std::vector<Row> each;
+    const std::string oursPrefix = "layout:rtf::read ", theirsPrefix = "layout:setHtml ";
+    for (const auto &[tag, ns] : rows) {
+        if (tag.rfind(oursPrefix, 0) == 0) {
+            ours += ns;
+            each.push_back({"  layout " + tag.substr(oursPrefix.size()), once(ns), Unit::Ms, std::nullopt});
+        } else if (tag.rfind(theirsPrefix, 0) == 0) {
+            theirs += ns;
+        }
+    }
+    Section s{"The lesson documents, each row timed by QBENCHMARK in one process, median of "
+                  + std::to_string(ReaderMedianOf) + " (offscreen)",
               {}};
-    s.add("read: rtf::read", stats(rtf), Unit::Ms);
-    s.add("read: QTextDocument::setHtml, same content", stats(html), Unit::Ms);
-    s.add("read: rtf::read ÷ setHtml", stats(ratios(rtf, html)), Unit::Ratio, Goals::Reader);
-    s.add("layout at the labels' widths: ours", stats(lr), Unit::Ms);
-    s.add("layout at the labels' widths: setHtml's", stats(lh), Unit::Ms);
-    s.add("layout: ours ÷ setHtml's", stats(ratios(lr, lh)), Unit::Ratio);
-    // Each lesson as the reader benchmark names it.
-    const std::string each = "layout_rtf:";
-    for (auto it = c.values.lower_bound(each); it != c.values.end() && it->first.rfind(each, 0) == 0;
-         it = c.values.upper_bound(it->first))
-        s.add("  layout " + it->first.substr(each.size()), stats(samples(one, it->first)), Unit::Ms);
+    s.add("read: rtf::read", once(rtf), Unit::Ms);
+    s.add("read: QTextDocument::setHtml, same content", once(html), Unit::Ms);
+    s.add("read: rtf::read ÷ setHtml", once(rtf / html), Unit::Ratio, Goals::Reader);
+    s.add("layout again at the labels' widths: ours", once(ours), Unit::Ms);
+    s.add("layout again at the labels' widths: setHtml's", once(theirs), Unit::Ms);
+    s.add("layout: ours ÷ setHtml's", once(ours / theirs), Unit::Ratio);
+    s.rows.insert(s.rows.end(), each.begin(), each.end());
     return s;
+}
+
+// The system's name as /etc/os-release gives it ("Debian GNU/Linux 13 (trixie)").
+std::string systemName()
+{
+    std::ifstream in("/etc/os-release");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("PRETTY_NAME=", 0) == 0) {
+            std::string name = line.substr(12);
+            if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+                name = name.substr(1, name.size() - 2);
+            return name;
+        }
+    }
+    return "an unknown system";
 }
 
 double loadAverage()
@@ -573,9 +632,7 @@ void usage()
     std::exit(2);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+void parseOptions(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -592,10 +649,16 @@ int main(int argc, char **argv)
         else
             usage();
     }
+}
+
+// The children beside this program, the program as built if no other, and
+// the work folder (a new one if none is named).
+bool findPlaces()
+{
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0)
-        return 1;
+        return false;
     self[n] = 0;
     g_options.binDir = self;
     g_options.binDir.erase(g_options.binDir.rfind('/'));
@@ -604,7 +667,7 @@ int main(int argc, char **argv)
     if (g_options.workDir.empty()) {
         char tmpl[] = "/tmp/bukvograd-bench.XXXXXX";
         if (!mkdtemp(tmpl))
-            return 1;
+            return false;
         g_options.workDir = tmpl;
     } else {
         mkdir(g_options.workDir.c_str(), 0755);
@@ -615,19 +678,33 @@ int main(int argc, char **argv)
         mkdir(runtime.c_str(), 0700);
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     }
+    return true;
+}
 
-    std::vector<std::string> platforms{"offscreen"};
-    if (const char *display = std::getenv("DISPLAY"); display && *display)
-        platforms.insert(platforms.begin(), "xcb");
-
+void printHead(const std::vector<std::string> &platforms)
+{
     // The cores this process may run on, as taskset leaves them.
     cpu_set_t cores;
     const int coreCount = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 0;
     std::printf("Буквоград against bare Qt programs: medians of %d runs each (hand-overs %d), measured "
                 "alternately\n",
                 g_options.runs, g_options.handOverRuns);
-    std::printf("(platforms: %s%s; %d cores, load average %.1f at the start)\n", platforms[0].c_str(),
-                platforms.size() > 1 ? ", offscreen" : "", coreCount, loadAverage());
+    std::printf("(%s, Qt %s; platforms: %s%s; %d cores, load average %.1f at the start)\n", systemName().c_str(),
+                BENCH_QT_VERSION, platforms[0].c_str(), platforms.size() > 1 ? ", offscreen" : "", coreCount,
+                loadAverage());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    parseOptions(argc, argv);
+    if (!findPlaces())
+        return 1;
+    std::vector<std::string> platforms{"offscreen"};
+    if (const char *display = std::getenv("DISPLAY"); display && *display)
+        platforms.insert(platforms.begin(), "xcb");
+    printHead(platforms);
 
     const bool handOvers = platforms.front() == "xcb" && !observer("bench_handover").empty();
     if (!handOvers)
