@@ -1,0 +1,258 @@
+// SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "desktop/display.h"
+
+#include "desktop/lines.h"
+
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QList>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QString>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+// A display server that is alive answers in well under a millisecond; this
+// leaves room for a machine under heavy load.
+constexpr int answerWithinMs = 2000;
+
+// Sends request on fd, connected or still connecting, and waits for a
+// byte of an answer.
+Desktop::Display answerTo(int fd, const void *request, size_t size)
+{
+    const QDeadlineTimer deadline(answerWithinMs);
+    if (::send(fd, request, size, MSG_NOSIGNAL) != qsizetype(size)) {
+        ::close(fd);
+        return Desktop::Display::NotThere;
+    }
+    pollfd p = {fd, POLLIN, 0};
+    int ready;
+    do {
+        ready = ::poll(&p, 1, int(qMax<qint64>(0, deadline.remainingTime())));
+    } while (ready < 0 && errno == EINTR);
+    ::close(fd);
+    // An answer, or the connection closed: either way nothing waits.
+    return ready > 0 ? Desktop::Display::Answers : Desktop::Display::Silent;
+}
+
+int connectUnix(const QByteArray &path, bool abstract)
+{
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const qsizetype offset = abstract ? 1 : 0;
+    if (path.size() + offset + 1 > qsizetype(sizeof address.sun_path))
+        return -1;
+    std::memcpy(address.sun_path + offset, path.constData(), size_t(path.size()));
+    const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr *>(&address), length) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int connectTcp(const QByteArray &host, int port)
+{
+    addrinfo hints = {};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *found = nullptr;
+    if (::getaddrinfo(host.constData(), QByteArray::number(port).constData(), &hints, &found) != 0)
+        return -1;
+    int fd = -1;
+    for (addrinfo *a = found; a && fd < 0; a = a->ai_next) {
+        fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd >= 0 && ::connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ::freeaddrinfo(found);
+    return fd;
+}
+
+// What Qt says while it opens the display.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray file;
+    int line;
+    QByteArray function;
+    QByteArray category;
+    QString text;
+};
+QMutex g_heldMutex;
+QList<HeldMessage> g_held;
+QtMessageHandler g_previous = nullptr;
+
+// Passes on what was held, as it would have been said; the caller holds the lock.
+void passOnHeld()
+{
+    for (const HeldMessage &m : std::as_const(g_held)) {
+        const QMessageLogContext context(m.file.isNull() ? nullptr : m.file.constData(), m.line,
+                                         m.function.isNull() ? nullptr : m.function.constData(),
+                                         m.category.isNull() ? nullptr : m.category.constData());
+        g_previous(m.type, context, m.text);
+    }
+    g_held.clear();
+}
+
+// Why no platform opened, from what Qt said of each it tried: for want of
+// a display, or a plugin that it has not or that failed.
+void sayWhyNoPlatform()
+{
+    static const QRegularExpression plugin(QStringLiteral("^Could not (find|load) the Qt platform plugin \"([^\"]*)\""));
+    QString notFound, failed;
+    for (const HeldMessage &m : std::as_const(g_held)) {
+        if (m.text.contains(u"could not connect to display") || m.text.contains(u"Failed to create wl_display")) {
+            Desktop::say(Desktop::Line::NoDisplay);
+            return;
+        }
+        if (const QRegularExpressionMatch match = plugin.match(m.text); match.hasMatch())
+            (match.captured(1) == u"find" ? notFound : failed) = match.captured(2);
+    }
+    if (!failed.isNull())
+        Desktop::say(Desktop::Line::PlatformFailed, {failed});
+    else if (!notFound.isNull())
+        Desktop::say(Desktop::Line::NoPlatform, {notFound});
+    else
+        Desktop::say(Desktop::Line::NoDisplay);
+}
+
+void holdOrFail(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    const QMutexLocker lock(&g_heldMutex);
+    g_held.append({type, context.file, context.line, context.function, context.category, text});
+    if (type == QtFatalMsg) {
+        sayWhyNoPlatform();
+        std::_Exit(1);
+    }
+}
+
+void passOnOrEnd(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.startsWith(u"The X11 connection broke") || text.startsWith(u"The Wayland connection broke")) {
+        // Exit status 1: the lesson could not be shown to its end.
+        Desktop::say(Desktop::Line::LostDisplay);
+        std::_Exit(1);
+    }
+    g_previous(type, context, text);
+}
+
+// Qt tries the platforms of a list in turn: once a later one has opened,
+// what the attempts before it said is dropped, as the lesson runs as it
+// should. Qt ends each failed attempt by saying that it could not load the
+// plugin.
+void dropFailedAttempts()
+{
+    const QString first = qEnvironmentVariable("QT_QPA_PLATFORM").section(u';', 0, 0).section(u':', 0, 0);
+    if (first.isEmpty() || first == QGuiApplication::platformName())
+        return;
+    for (qsizetype i = g_held.size() - 1; i >= 0; --i) {
+        if (g_held[i].category == "qt.qpa.plugin" && g_held[i].text.startsWith(u"Could not load the Qt platform plugin")) {
+            g_held.remove(0, i + 1);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+namespace Desktop {
+
+Display xDisplayAnswers(const QByteArray &display)
+{
+    QByteArray name = display;
+    bool tcp = false;
+    if (name.startsWith("tcp/") || name.startsWith("inet/") || name.startsWith("inet6/")) {
+        name = name.mid(name.indexOf('/') + 1);
+        tcp = true;
+    } else if (name.startsWith("unix/")) {
+        name = name.mid(5);
+    }
+    char *host = nullptr;
+    int number = 0;
+    if (name.isEmpty() || !xcb_parse_display(name.constData(), &host, &number, nullptr))
+        return Display::NotThere;
+    const QByteArray hostName(host);
+    std::free(host);
+    int fd = -1;
+    if (!tcp && (hostName.isEmpty() || hostName == "unix")) {
+        // Where libxcb looks, in its order.
+        const QByteArray path = "/tmp/.X11-unix/X" + QByteArray::number(number);
+        fd = connectUnix(path, true);
+        if (fd < 0)
+            fd = connectUnix(path, false);
+    } else {
+        fd = connectTcp(hostName, 6000 + number);
+    }
+    if (fd < 0)
+        return Display::NotThere;
+    // The connection's opening, with no authorisation: any server answers
+    // it, if only to refuse it.
+    const unsigned char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    return answerTo(fd, setup, sizeof setup);
+}
+
+Display waylandDisplayAnswers(const QByteArray &waylandDisplay)
+{
+    QByteArray path = waylandDisplay.isEmpty() ? QByteArrayLiteral("wayland-0") : waylandDisplay;
+    if (!path.startsWith('/'))
+        path = qgetenv("XDG_RUNTIME_DIR") + '/' + path;
+    const int fd = connectUnix(path, false);
+    if (fd < 0)
+        return Display::NotThere;
+    // wl_display.sync (object 1, request 0, 12 bytes) with callback id 2.
+    const quint32 sync[3] = {1, (12u << 16) | 0u, 2};
+    return answerTo(fd, sync, sizeof sync);
+}
+
+void holdDisplayMessages()
+{
+    if (!g_previous)
+        g_previous = qInstallMessageHandler(holdOrFail);
+}
+
+void passOnDisplayMessages()
+{
+    if (!g_previous)
+        return;
+    qInstallMessageHandler(passOnOrEnd);
+    const QMutexLocker lock(&g_heldMutex);
+    dropFailedAttempts();
+    passOnHeld();
+}
+
+void checkVisual(const QByteArray &visual)
+{
+    auto x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (visual.isEmpty() || !x11 || !x11->connection())
+        return;
+    bool number = false;
+    const uint id = visual.toUInt(&number, 0);
+    if (number) {
+        for (auto screen = xcb_setup_roots_iterator(xcb_get_setup(x11->connection())); screen.rem;
+             xcb_screen_next(&screen)) {
+            for (auto depth = xcb_screen_allowed_depths_iterator(screen.data); depth.rem; xcb_depth_next(&depth)) {
+                for (auto v = xcb_depth_visuals_iterator(depth.data); v.rem; xcb_visualtype_next(&v)) {
+                    if (v.data->visual_id == id)
+                        return;
+                }
+            }
+        }
+    }
+    say(Line::NoSuchVisual, {QString::fromLocal8Bit(visual)});
+    std::_Exit(2);
+}
+
+} // namespace Desktop
