@@ -140,6 +140,7 @@ std::optional<int> lessonCommandLine(int argc, char **argv)
     const bool parsed = parser.parse(arguments) && parser.positionalArguments().isEmpty()
         && valueQtWouldMiss(arguments).isEmpty();
     if (parsed && !parser.isSet(help) && !parser.isSet(version)) {
+        g_start.platformGiven = parser.isSet(QStringLiteral("platform"));
         g_start.platform = parser.value(QStringLiteral("platform")).toLocal8Bit();
         g_start.display = parser.value(QStringLiteral("display")).toLocal8Bit();
         g_start.visual = parser.value(QStringLiteral("visual")).toLocal8Bit();

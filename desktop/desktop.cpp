@@ -76,7 +76,7 @@ void prepare(const Start &start)
     if (!enoughDescriptors())
         std::_Exit(1);
     // -platform on the command line is Qt's first choice, then the variable.
-    const bool asked = !start.platform.isEmpty();
+    const bool asked = start.platformGiven;
     QByteArray platforms = asked ? start.platform : qgetenv("QT_QPA_PLATFORM");
     if (platforms.isEmpty())
         platforms = preferredPlatform({}, qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"));
@@ -86,7 +86,7 @@ void prepare(const Start &start)
             answeringPlatforms(tried, start.display.isEmpty() ? qgetenv("DISPLAY") : start.display);
         if (left.isEmpty()) {
             say(Line::NoDisplay);
-            std::_Exit(1);
+            std::_Exit(terminateRequested() ? 0 : 1);
         }
         if (!asked)
             qputenv("QT_QPA_PLATFORM", left.join(';'));
@@ -95,7 +95,7 @@ void prepare(const Start &start)
     forgoSilentAccessibilityBus();
     useDesignFontFolder();
     g_visual = start.visual;
-    holdDisplayMessages();
+    holdDisplayMessages(asked ? start.platform : qgetenv("QT_QPA_PLATFORM"));
 }
 
 void attach(std::function<void()> terminate)

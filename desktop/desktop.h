@@ -13,7 +13,8 @@ namespace Desktop {
 
 struct Start {
     QString program;         // the name that starts each line the program says
-    QByteArray platform;     // Qt's -platform, -display and -visual as given
+    bool platformGiven = false; // Qt's -platform, -display and -visual as given
+    QByteArray platform;
     QByteArray display;
     QByteArray visual;
     // How soon after a terminate request, or the event loop's end, the

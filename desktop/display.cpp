@@ -3,6 +3,7 @@
 #include "desktop/display.h"
 
 #include "desktop/lines.h"
+#include "desktop/unixsignals.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -94,6 +95,7 @@ struct HeldMessage {
 QMutex g_heldMutex;
 QList<HeldMessage> g_held;
 QtMessageHandler g_previous = nullptr;
+QString g_platforms;
 
 // Passes on what was held, as it would have been said; the caller holds the lock.
 void passOnHeld()
@@ -126,7 +128,8 @@ void sayWhyNoPlatform()
     else if (!notFound.isNull())
         Desktop::say(Desktop::Line::NoPlatform, {notFound});
     else
-        Desktop::say(Desktop::Line::NoDisplay);
+        // Qt names no plugin when it was asked for none by name ("").
+        Desktop::say(Desktop::Line::NoPlatform, {g_platforms.section(u';', 0, 0).section(u':', 0, 0)});
 }
 
 void holdOrFail(QtMsgType type, const QMessageLogContext &context, const QString &text)
@@ -135,7 +138,7 @@ void holdOrFail(QtMsgType type, const QMessageLogContext &context, const QString
     g_held.append({type, context.file, context.line, context.function, context.category, text});
     if (type == QtFatalMsg) {
         sayWhyNoPlatform();
-        std::_Exit(1);
+        std::_Exit(Desktop::terminateRequested() ? 0 : 1);
     }
 }
 
@@ -217,8 +220,9 @@ Display waylandDisplayAnswers(const QByteArray &waylandDisplay)
     return answerTo(fd, sync, sizeof sync);
 }
 
-void holdDisplayMessages()
+void holdDisplayMessages(const QByteArray &platforms)
 {
+    g_platforms = QString::fromLocal8Bit(platforms);
     if (!g_previous)
         g_previous = qInstallMessageHandler(holdOrFail);
 }

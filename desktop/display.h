@@ -21,8 +21,9 @@ Display waylandDisplayAnswers(const QByteArray &waylandDisplay);
 // Before the Qt application is made: what Qt says while it opens the display
 // is held back. When no platform opens, Qt ends the process with a fatal
 // message (an abort and a core dump); the program says in one line why
-// instead (no display, or a platform Qt cannot load), and ends with 1.
-void holdDisplayMessages();
+// instead (no display, or a platform Qt cannot load), and ends with 1 (0
+// after a terminate request). platforms: what Qt is asked to try.
+void holdDisplayMessages(const QByteArray &platforms);
 
 // Once the Qt application is made: what was held is passed on as it would
 // have been, less what the failed attempts of a platform list said; from

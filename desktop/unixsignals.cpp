@@ -132,6 +132,11 @@ bool catchTerminateRequests(std::chrono::milliseconds bound)
     return true;
 }
 
+bool terminateRequested()
+{
+    return g_requested.load();
+}
+
 void serveTerminateRequests(std::function<void()> terminate)
 {
     if (g_pipe[0] < 0 || g_terminate)

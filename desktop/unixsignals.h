@@ -25,6 +25,10 @@ namespace Desktop {
 // False when the thread could not be started.
 bool catchTerminateRequests(std::chrono::milliseconds bound);
 
+// Whether a terminate request has come: an end for want of a display is
+// then the end that was asked for, with 0.
+bool terminateRequested();
+
 // Once the Qt application exists: the requests are served by terminate, on
 // the GUI thread, one made already before the first window shows.
 void serveTerminateRequests(std::function<void()> terminate);
