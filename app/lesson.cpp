@@ -144,6 +144,7 @@ std::optional<int> lessonCommandLine(int argc, char **argv)
         g_start.platform = parser.value(QStringLiteral("platform")).toLocal8Bit();
         g_start.display = parser.value(QStringLiteral("display")).toLocal8Bit();
         g_start.visual = parser.value(QStringLiteral("visual")).toLocal8Bit();
+        g_start.geometryGiven = parser.isSet(QStringLiteral("qwindowgeometry")) || parser.isSet(QStringLiteral("geometry"));
         Application->SetArguments(argc, argv);
         return std::nullopt;
     }

@@ -6,6 +6,7 @@
 #include "desktop/accessibilitybus.h"
 #include "desktop/display.h"
 #include "desktop/fontconfig.h"
+#include "desktop/geometryoption.h"
 #include "desktop/lines.h"
 #include "desktop/platform.h"
 #include "desktop/sessionbus.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr rlim_t descriptorsNeeded = 64;
 
 QByteArray g_visual;
+bool g_geometryGiven = false;
 
 // The soft limit raised to the hard one; false when even that is too low.
 bool enoughDescriptors()
@@ -95,6 +97,7 @@ void prepare(const Start &start)
     forgoSilentAccessibilityBus();
     useDesignFontFolder();
     g_visual = start.visual;
+    g_geometryGiven = start.geometryGiven;
     holdDisplayMessages(asked ? start.platform : qgetenv("QT_QPA_PLATFORM"));
 }
 
@@ -102,6 +105,8 @@ void attach(std::function<void()> terminate)
 {
     passOnDisplayMessages();
     checkVisual(g_visual);
+    if (g_geometryGiven)
+        keepOptionGeometryOnScreen();
     serveTerminateRequests(std::move(terminate));
     installAccessibility();
     useX11WindowManager();

@@ -17,6 +17,7 @@ struct Start {
     QByteArray platform;
     QByteArray display;
     QByteArray visual;
+    bool geometryGiven = false; // -qwindowgeometry or -geometry
     // How soon after a terminate request, or the event loop's end, the
     // process is gone whatever it waits on; zero leaves the end unbounded.
     std::chrono::milliseconds endWithin{0};

@@ -28,59 +28,87 @@ namespace {
 // leaves room for a machine under heavy load.
 constexpr int answerWithinMs = 2000;
 
-// Sends request on fd, connected or still connecting, and waits for a
-// byte of an answer.
-Desktop::Display answerTo(int fd, const void *request, size_t size)
+// How far a probe got: no server there, one that accepted and did not
+// answer in time, or one that answered.
+using Desktop::Display;
+
+// Connects a non-blocking fd within the deadline: a server that does not
+// take the connection (a full queue, a host that drops it) is silent too.
+Display connectWithin(int fd, const sockaddr *address, socklen_t length, const QDeadlineTimer &deadline)
 {
-    const QDeadlineTimer deadline(answerWithinMs);
-    if (::send(fd, request, size, MSG_NOSIGNAL) != qsizetype(size)) {
-        ::close(fd);
-        return Desktop::Display::NotThere;
-    }
+    if (::connect(fd, address, length) == 0)
+        return Display::Answers;
+    if (errno == EAGAIN)
+        return Display::Silent;
+    if (errno != EINPROGRESS)
+        return Display::NotThere;
+    pollfd p = {fd, POLLOUT, 0};
+    int ready;
+    do {
+        ready = ::poll(&p, 1, int(qMax<qint64>(0, deadline.remainingTime())));
+    } while (ready < 0 && errno == EINTR);
+    if (ready == 0)
+        return Display::Silent;
+    int error = 0;
+    socklen_t size = sizeof error;
+    ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size);
+    return error == 0 ? Display::Answers : Display::NotThere;
+}
+
+// Sends request on a connected fd and waits for a byte of an answer, or
+// the connection's end: either way nothing would wait on the server.
+Display answerTo(int fd, const void *request, size_t size, const QDeadlineTimer &deadline)
+{
+    if (::send(fd, request, size, MSG_NOSIGNAL) != qsizetype(size))
+        return Display::NotThere;
     pollfd p = {fd, POLLIN, 0};
     int ready;
     do {
         ready = ::poll(&p, 1, int(qMax<qint64>(0, deadline.remainingTime())));
     } while (ready < 0 && errno == EINTR);
-    ::close(fd);
-    // An answer, or the connection closed: either way nothing waits.
-    return ready > 0 ? Desktop::Display::Answers : Desktop::Display::Silent;
+    return ready > 0 ? Display::Answers : Display::Silent;
 }
 
-int connectUnix(const QByteArray &path, bool abstract)
+// Connects to address and sends request; the answer, or how far it got.
+Display probe(const sockaddr *address, socklen_t length, const void *request, size_t size,
+              const QDeadlineTimer &deadline)
+{
+    const int fd = ::socket(address->sa_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return Display::NotThere;
+    Display answer = connectWithin(fd, address, length, deadline);
+    if (answer == Display::Answers)
+        answer = answerTo(fd, request, size, deadline);
+    ::close(fd);
+    return answer;
+}
+
+Display probeUnix(const QByteArray &path, bool abstract, const void *request, size_t size,
+                  const QDeadlineTimer &deadline)
 {
     sockaddr_un address = {};
     address.sun_family = AF_UNIX;
     const qsizetype offset = abstract ? 1 : 0;
     if (path.size() + offset + 1 > qsizetype(sizeof address.sun_path))
-        return -1;
+        return Display::NotThere;
     std::memcpy(address.sun_path + offset, path.constData(), size_t(path.size()));
     const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr *>(&address), length) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return probe(reinterpret_cast<const sockaddr *>(&address), length, request, size, deadline);
 }
 
-int connectTcp(const QByteArray &host, int port)
+Display probeTcp(const QByteArray &host, int port, const void *request, size_t size, const QDeadlineTimer &deadline)
 {
     addrinfo hints = {};
     hints.ai_socktype = SOCK_STREAM;
     addrinfo *found = nullptr;
     if (::getaddrinfo(host.constData(), QByteArray::number(port).constData(), &hints, &found) != 0)
-        return -1;
-    int fd = -1;
-    for (addrinfo *a = found; a && fd < 0; a = a->ai_next) {
-        fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
-        if (fd >= 0 && ::connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
-            ::close(fd);
-            fd = -1;
-        }
-    }
+        return Display::NotThere;
+    // The first address that takes the connection, as libxcb goes.
+    Display answer = Display::NotThere;
+    for (addrinfo *a = found; a && answer == Display::NotThere; a = a->ai_next)
+        answer = probe(a->ai_addr, a->ai_addrlen, request, size, deadline);
     ::freeaddrinfo(found);
-    return fd;
+    return answer;
 }
 
 // What Qt says while it opens the display.
@@ -189,22 +217,16 @@ Display xDisplayAnswers(const QByteArray &display)
         return Display::NotThere;
     const QByteArray hostName(host);
     std::free(host);
-    int fd = -1;
-    if (!tcp && (hostName.isEmpty() || hostName == "unix")) {
-        // Where libxcb looks, in its order.
-        const QByteArray path = "/tmp/.X11-unix/X" + QByteArray::number(number);
-        fd = connectUnix(path, true);
-        if (fd < 0)
-            fd = connectUnix(path, false);
-    } else {
-        fd = connectTcp(hostName, 6000 + number);
-    }
-    if (fd < 0)
-        return Display::NotThere;
+    const QDeadlineTimer deadline(answerWithinMs);
     // The connection's opening, with no authorisation: any server answers
     // it, if only to refuse it.
-    const unsigned char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    return answerTo(fd, setup, sizeof setup);
+    static const unsigned char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    if (tcp || !(hostName.isEmpty() || hostName == "unix"))
+        return probeTcp(hostName, 6000 + number, setup, sizeof setup, deadline);
+    // Where libxcb looks, in its order.
+    const QByteArray path = "/tmp/.X11-unix/X" + QByteArray::number(number);
+    const Display answer = probeUnix(path, true, setup, sizeof setup, deadline);
+    return answer == Display::NotThere ? probeUnix(path, false, setup, sizeof setup, deadline) : answer;
 }
 
 Display waylandDisplayAnswers(const QByteArray &waylandDisplay)
@@ -212,12 +234,9 @@ Display waylandDisplayAnswers(const QByteArray &waylandDisplay)
     QByteArray path = waylandDisplay.isEmpty() ? QByteArrayLiteral("wayland-0") : waylandDisplay;
     if (!path.startsWith('/'))
         path = qgetenv("XDG_RUNTIME_DIR") + '/' + path;
-    const int fd = connectUnix(path, false);
-    if (fd < 0)
-        return Display::NotThere;
     // wl_display.sync (object 1, request 0, 12 bytes) with callback id 2.
-    const quint32 sync[3] = {1, (12u << 16) | 0u, 2};
-    return answerTo(fd, sync, sizeof sync);
+    static const quint32 sync[3] = {1, (12u << 16) | 0u, 2};
+    return probeUnix(path, false, sync, sizeof sync, QDeadlineTimer(answerWithinMs));
 }
 
 void holdDisplayMessages(const QByteArray &platforms)

@@ -720,6 +720,40 @@ def stale_display(program, workdir):
         harness.kill_all([app, weston])
 
 
+def window_place(env, window):
+    """Where xdotool says window is on the root, and its size."""
+    shell = dict(line.split("=", 1) for line in harness.xdotool(env, "getwindowgeometry", "--shell", window).split())
+    return int(shell["X"]), int(shell["Y"]), int(shell["WIDTH"]), int(shell["HEIGHT"])
+
+
+def option_geometry(program, workdir):
+    """Qt's geometry options: one that puts the intro off the screen leaves
+    it where the program places it, wholly on the screen; one on the screen
+    is Qt's to apply."""
+    width, height = 1280, 1024
+    server, display = harness.start_x_server(f"{width}x{height}")
+    app = None
+    try:
+        env = environment(workdir, DISPLAY=display)
+        for option, value, on_screen in [("-qwindowgeometry", "1x1+99999+99999", None),
+                                         ("-geometry", "1x1+99999+99999", None),
+                                         ("-geometry", "+10+10", (10, 10))]:
+            print(f"-- {option} {value}", flush=True)
+            with open(os.path.join(workdir, "program.log"), "w") as log:
+                app = harness.spawn([program, option, value], env=env, cwd=workdir, stdout=log,
+                                    stderr=subprocess.STDOUT)
+            [intro] = harness.wait(lambda: harness.windows(env, "--name", f"^{INTRO}$"), "the intro window",
+                                   {"the program": app})
+            x, y, w, h = window_place(env, intro)
+            if on_screen and (x, y) != on_screen:
+                raise Failure(f"{option} {value}: the intro is at {x},{y}, not where the option put it")
+            if not (0 <= x and x + w <= width and 0 <= y and y + h <= height):
+                raise Failure(f"{option} {value}: the intro at {x},{y} ({w}x{h}) is not on the {width}x{height} screen")
+            harness.kill_all([app])
+    finally:
+        harness.kill_all([app, server])
+
+
 def dbus_send(env, bus, destination, path, method, *args):
     """dbus-send's literal reply to a call on the bus at address bus, or
     None when the call failed."""
@@ -820,14 +854,15 @@ SCENARIOS = {"no_display": no_display, "silent_bus": silent_bus, "signal": real_
              "stopped_display": stopped_display, "display_lost": display_lost,
              "stale_display": stale_display, "silent_display": silent_display, "thread_limit": thread_limit,
              "closed_descriptors": closed_descriptors, "few_descriptors": few_descriptors,
-             "bad_visual": bad_visual}
+             "bad_visual": bad_visual, "option_geometry": option_geometry}
 X_TOOLS = ["Xvfb", "xdotool"]
 TOOLS = {"no_display": [], "silent_bus": X_TOOLS + ["dbus-daemon"], "signal": X_TOOLS + ["dbus-daemon"],
          "silent_accessibility": X_TOOLS + ["dbus-daemon", "dbus-send", LAUNCHER], "missing_fonts": X_TOOLS,
          "terminal_closed": X_TOOLS + ["bash"], "signal_burst": X_TOOLS, "early_signal": ["Xvfb", "dbus-daemon"],
          "stopped_display": X_TOOLS, "display_lost": X_TOOLS + ["xkill"],
          "stale_display": ["weston"], "silent_display": ["Xvfb", "weston"], "thread_limit": X_TOOLS,
-         "closed_descriptors": X_TOOLS, "few_descriptors": X_TOOLS, "bad_visual": X_TOOLS + ["xdpyinfo"]}
+         "closed_descriptors": X_TOOLS, "few_descriptors": X_TOOLS, "bad_visual": X_TOOLS + ["xdpyinfo"],
+         "option_geometry": X_TOOLS}
 
 
 def main():
