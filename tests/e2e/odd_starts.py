@@ -8,11 +8,13 @@ signal.
 
 SCENARIO is one of:
   no_display   no X server or Wayland compositor to be reached, or no such
-               platform: the program says so in one line, then what Qt said
-               of it, and ends with 1, without an abort.
-  silent_bus   the session bus is a dbus-daemon that has been stopped (on a
-               socket path, and on an abstract socket): the intro window
-               still comes up, and SIGTERM then ends the program with 0.
+               platform: the program says why in one line, nothing of Qt's
+               after it, and ends with 1, without an abort.
+  silent_bus   the session bus or the accessibility bus is a dbus-daemon
+               that has been stopped (on a socket path, an abstract socket,
+               TCP), or a bus that authenticates and never answers Hello:
+               the intro window still comes up, and SIGTERM then ends the
+               program with 0.
   signal       the intro window is up on an X server, once with a session
                bus of its own (as a desktop runs it) and once with none;
                SIGTERM ends the program with 0 and its window goes.
@@ -21,8 +23,8 @@ SCENARIO is one of:
                shell's come back to back, and the program ends with 0.
   signal_burst 100 of one signal at once, with the intro window up: 0.
   stopped_display  the X server stopped (SIGSTOP) with the intro window
-               up: SIGTERM ends the program with 0 within its bound, though
-               the server never answers.
+               up, and with the retry box up: SIGTERM ends the program with 0
+               within its bound, though the server never answers.
   display_lost the intro window is up, then the X server is killed, or the
                program's connection to it (xkill): the program says so in
                one line and ends with 1.
@@ -45,6 +47,21 @@ SCENARIO is one of:
                which does not answer, and SIGTERM ends it with 0. With
                none stopped, the program says nothing and joins the
                registry.
+  silent_display  a TCP display on loopback that never answers, an X
+               server or weston stopped before the start: the "no display"
+               line and 1 within the probe's bound; SIGTERM meanwhile, 0
+               within its bound.
+  thread_limit a user of its own allowed no thread beyond the program's
+               own: Qt's thread pool cannot start one, and SIGTERM still
+               ends the program with 0 within its bound.
+  closed_descriptors  started with 0, 1 and 2 closed and an option that
+               makes Qt warn: the intro comes up; SIGTERM, 0.
+  few_descriptors  a hard limit of open files too low: one line and 1;
+               a soft one alone is raised, and the intro comes up.
+  bad_visual   -visual of no visual of the screen: one line and 2; the
+               screen's own visual shows the intro.
+  option_geometry  -qwindowgeometry and -geometry off the screen leave the
+               intro where the program places it; on the screen, Qt's.
 
 Every wait is on a window or a process, bounded by a timeout that only
 guards against a hang. Exits 77 (skipped) when a tool is missing.
