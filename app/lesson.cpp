@@ -144,14 +144,17 @@ std::optional<int> lessonCommandLine(int argc, char **argv)
         g_start.platform = parser.value(QStringLiteral("platform")).toLocal8Bit();
         g_start.display = parser.value(QStringLiteral("display")).toLocal8Bit();
         g_start.visual = parser.value(QStringLiteral("visual")).toLocal8Bit();
-        g_start.geometryGiven = parser.isSet(QStringLiteral("qwindowgeometry")) || parser.isSet(QStringLiteral("geometry"));
+        g_start.geometryGiven =
+            parser.isSet(QStringLiteral("qwindowgeometry")) || parser.isSet(QStringLiteral("geometry"));
         Application->SetArguments(argc, argv);
         return std::nullopt;
     }
 
     using Desktop::Stream;
-    if (parsed && parser.isSet(version))
-        return Desktop::print(Stream::Out, lessonIdentity().title + u' ' + QStringLiteral(BUKVOGRAD_VERSION) + u'\n') ? 0 : 1;
+    if (parsed && parser.isSet(version)) {
+        const QString text = lessonIdentity().title + u' ' + QStringLiteral(BUKVOGRAD_VERSION) + u'\n';
+        return Desktop::print(Stream::Out, text) ? 0 : 1;
+    }
     // The help's usage line names the program by the Qt application's
     // arguments; a core application needs no display.
     char *name[] = {program_invocation_short_name, nullptr};

@@ -141,7 +141,8 @@ void passOnHeld()
 // a display, or a plugin that it has not or that failed.
 void sayWhyNoPlatform()
 {
-    static const QRegularExpression plugin(QStringLiteral("^Could not (find|load) the Qt platform plugin \"([^\"]*)\""));
+    static const QRegularExpression plugin(
+        QStringLiteral("^Could not (find|load) the Qt platform plugin \"([^\"]*)\""));
     QString notFound, failed;
     for (const HeldMessage &m : std::as_const(g_held)) {
         if (m.text.contains(u"could not connect to display") || m.text.contains(u"Failed to create wl_display")) {
