@@ -22,8 +22,8 @@
 
 namespace {
 
-// Qt, GLib, fontconfig, the display and the buses hold about 15 descriptors
-// at rest and more while a message box opens; below this GLib aborts.
+// The program holds 13 descriptors at rest, more with the buses and the
+// screen reader's; with 15 or fewer allowed GLib aborts. This leaves room.
 constexpr rlim_t descriptorsNeeded = 64;
 
 QByteArray g_visual;
