@@ -10,6 +10,7 @@
 #include "forms/Unit6.h"
 #include "forms/Unit9.h"
 #include "desktop/desktop.h"
+#include "desktop/lines.h"
 #include "toolkit/application.h"
 #include "toolkit/preparation.h"
 
@@ -17,7 +18,6 @@
 #include <QCoreApplication>
 
 #include <cerrno>
-#include <cstdio>
 #include <utility>
 
 const TProgramIdentity &lessonIdentity()
@@ -75,16 +75,11 @@ QString valueQtWouldMiss(const QStringList &arguments)
     return {};
 }
 
-// What was wrong with the command line, in one line, as the program's other
-// messages are: Russian, then English in parentheses.
-QString commandLineError(const QCommandLineParser &parser, const QStringList &arguments)
+// What was wrong with the command line, as a line and what it echoes.
+std::pair<Desktop::Line, QStringList> commandLineError(const QCommandLineParser &parser, const QStringList &arguments)
 {
-    if (const QString missed = valueQtWouldMiss(arguments); !missed.isEmpty()) {
-        const QString name = missed.section(u'=', 0, 0);
-        return QStringLiteral("у параметра «%1» значение пишется через пробел: «%1 %2» "
-                              "(Qt takes the value of '%1' as the next argument)")
-            .arg(name, missed.section(u'=', 1));
-    }
+    if (const QString missed = valueQtWouldMiss(arguments); !missed.isEmpty())
+        return {Desktop::Line::ValueAfterEquals, {missed.section(u'=', 0, 0), missed.section(u'=', 1)}};
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty()) {
         // Named as it was written, with its dashes and without a value.
@@ -96,13 +91,15 @@ QString commandLineError(const QCommandLineParser &parser, const QStringList &ar
                 break;
             }
         }
-        return QStringLiteral("неизвестный параметр «%1» (unknown option '%1')").arg(written);
+        return {Desktop::Line::UnknownOption, {written}};
     }
     if (!parser.errorText().isEmpty())
-        return QStringLiteral("неверный параметр (%1)").arg(parser.errorText());
-    return QStringLiteral("программа не принимает аргументов: «%1» (unexpected argument '%1')")
-        .arg(parser.positionalArguments().first());
+        return {Desktop::Line::WrongOption, {parser.errorText()}};
+    return {Desktop::Line::UnexpectedArgument, {parser.positionalArguments().first()}};
 }
+
+// The values of Qt's options that the start needs to know of.
+Desktop::Start g_start;
 
 } // namespace
 
@@ -112,10 +109,11 @@ std::optional<int> lessonCommandLine(int argc, char **argv)
     // without a Qt application: the help and the version need no display,
     // and the lesson's start is not held up. Qt's own options go on to the
     // Qt application, which reads them from the same argv.
+    Desktop::startOutput(lessonIdentity().title);
     QStringList arguments;
     arguments.reserve(argc);
     for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(Desktop::fromTerminal(argv[i]));
     if (arguments.isEmpty())
         arguments.append(QString());
 
@@ -142,46 +140,54 @@ std::optional<int> lessonCommandLine(int argc, char **argv)
     const bool parsed = parser.parse(arguments) && parser.positionalArguments().isEmpty()
         && valueQtWouldMiss(arguments).isEmpty();
     if (parsed && !parser.isSet(help) && !parser.isSet(version)) {
+        g_start.platformGiven = parser.isSet(QStringLiteral("platform"));
+        g_start.platform = parser.value(QStringLiteral("platform")).toLocal8Bit();
+        g_start.display = parser.value(QStringLiteral("display")).toLocal8Bit();
+        g_start.visual = parser.value(QStringLiteral("visual")).toLocal8Bit();
+        g_start.geometryGiven =
+            parser.isSet(QStringLiteral("qwindowgeometry")) || parser.isSet(QStringLiteral("geometry"));
         Application->SetArguments(argc, argv);
         return std::nullopt;
     }
 
-    const QByteArray title = lessonIdentity().title.toUtf8();
+    using Desktop::Stream;
     if (parsed && parser.isSet(version)) {
-        std::printf("%s %s\n", title.constData(), BUKVOGRAD_VERSION);
-        return 0;
+        const QString text = lessonIdentity().title + u' ' + QStringLiteral(BUKVOGRAD_VERSION) + u'\n';
+        return Desktop::print(Stream::Out, text) ? 0 : 1;
     }
     // The help's usage line names the program by the Qt application's
     // arguments; a core application needs no display.
     char *name[] = {program_invocation_short_name, nullptr};
     int nameCount = 1;
     const QCoreApplication core(nameCount, name);
-    const QByteArray usage = parser.helpText().toUtf8();
-    if (parsed) {
-        std::fputs(usage.constData(), stdout);
-        return 0;
-    }
-    std::fprintf(stderr, "%s: %s\n%s", title.constData(), commandLineError(parser, arguments).toUtf8().constData(),
-                 usage.constData());
+    if (parsed)
+        return Desktop::print(Stream::Out, parser.helpText()) ? 0 : 1;
+    const auto [line, echoed] = commandLineError(parser, arguments);
+    Desktop::say(line, echoed);
+    Desktop::print(Stream::Err, parser.helpText());
     return 2;
 }
 
-void lessonInitialize()
+void lessonInitialize(std::chrono::milliseconds endWithin)
 {
     static bool done = false;
     if (std::exchange(done, true))
         return;
-    // Before Initialize: the messages Qt's start may cause name the program.
-    Application->SetIdentity(lessonIdentity());
-    Desktop::prepare(Application->Title.toUtf8());
+    const TProgramIdentity &identity = lessonIdentity();
+    g_start.program = identity.title;
+    g_start.endWithin = endWithin;
+    Desktop::prepare(g_start);
+    Application->SetIdentity(identity);
     Application->Initialize();
     Desktop::attach([] { Application->Terminate(); });
+    if (const QStringList missing = Application->MissingFonts(); !missing.isEmpty())
+        Desktop::say(Desktop::Line::MissingFonts, {missing.join(u", ")});
 }
 
-int lessonMain()
+int lessonMain(std::chrono::milliseconds endWithin)
 {
     try {
-        lessonInitialize();
+        lessonInitialize(endWithin);
         Application->CreateForm(Form1);
         Application->CreateForm(Form2);
         Application->CreateForm(AboutBox);
@@ -190,7 +196,6 @@ int lessonMain()
         Application->CreateForm(Form4);
         Application->CreateForm(Form5);
         Toolkit::prepareInTurn({Form1, Form2, Form3, Form4, Form5});
-        Desktop::serveEarlySignals();
         Application->Run();
     } catch (const std::exception &e) {
         Application->ShowException(e);

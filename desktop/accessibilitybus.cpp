@@ -7,7 +7,10 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-#include <cstdio>
+#include <optional>
+
+#include "desktop/lines.h"
+
 #include <dbus/dbus.h>
 
 namespace {
@@ -16,23 +19,6 @@ namespace {
 constexpr int answerWithinMs = 2000;
 
 enum class Answer { Replied, Silent, NotThere };
-
-// A private connection to the bus, registered on it; null when there is
-// none to be had. Only for a bus known to answer: the registration has no
-// bound.
-DBusConnection *connectTo(const QByteArray &address)
-{
-    DBusError error;
-    dbus_error_init(&error);
-    DBusConnection *bus = dbus_connection_open_private(address.constData(), &error);
-    if (bus && !dbus_bus_register(bus, &error)) {
-        dbus_connection_close(bus);
-        dbus_connection_unref(bus);
-        bus = nullptr;
-    }
-    dbus_error_free(&error);
-    return bus;
-}
 
 void disconnect(DBusConnection *bus)
 {
@@ -67,51 +53,51 @@ Answer ask(DBusConnection *bus, const char *service, const char *path, const cha
     return answer;
 }
 
-// What does not answer, in the words of the line printed; null when all do
-// or when there is no accessibility bus to wait on.
-const char *silentPart()
+// What does not answer; nothing when all do or when there is no
+// accessibility bus to wait on.
+std::optional<Desktop::Line> silentPart()
 {
+    using Desktop::Line;
     // Qt takes this variable's bus before asking the session bus.
     QByteArray address = qgetenv("AT_SPI_BUS_ADDRESS");
+    bool silent = false;
     if (address.isEmpty()) {
         const QByteArray session = Desktop::sessionBusAddress();
-        DBusConnection *bus = session.isEmpty() ? nullptr : connectTo(session);
+        DBusConnection *bus = session.isEmpty() ? nullptr : Desktop::openBus(session, silent);
+        // A silent session bus has been forgone already.
         if (!bus)
-            return nullptr;
+            return std::nullopt;
         const Answer launcher = ask(bus, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", &address);
         disconnect(bus);
         if (launcher == Answer::Silent)
-            return "служба специальных возможностей не отвечает, урок идёт без чтения с экрана "
-                   "(the accessibility bus launcher does not answer)";
+            return Line::SilentAccessibilityLauncher;
         if (address.isEmpty())
-            return nullptr;
+            return std::nullopt;
     }
-    if (Desktop::busIsSilent(address))
-        return "шина специальных возможностей не отвечает, урок идёт без чтения с экрана "
-               "(the accessibility bus does not answer)";
-    DBusConnection *bus = connectTo(address);
+    DBusConnection *bus = Desktop::openBus(address, silent);
+    if (silent)
+        return Line::SilentAccessibilityBus;
     if (!bus)
-        return nullptr;
+        return std::nullopt;
     // Any object answers Ping, from the daemon's own loop: the one Qt's calls wait on.
     const Answer registry = ask(bus, "org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
                                 DBUS_INTERFACE_PEER, "Ping");
     disconnect(bus);
     if (registry == Answer::Silent)
-        return "реестр специальных возможностей не отвечает, урок идёт без чтения с экрана "
-               "(the accessibility registry does not answer)";
-    return nullptr;
+        return Line::SilentAccessibilityRegistry;
+    return std::nullopt;
 }
 
 } // namespace
 
 namespace Desktop {
 
-void forgoSilentAccessibilityBus(const QByteArray &program)
+void forgoSilentAccessibilityBus()
 {
-    const char *silent = silentPart();
+    const std::optional<Line> silent = silentPart();
     if (!silent)
         return;
-    std::fprintf(stderr, "%s: %s\n", program.constData(), silent);
+    say(*silent);
     // Qt's bridge takes this address before any other and before asking
     // whether accessibility is on; libdbus refuses it at once, so nothing
     // waits, and no screen reader can see the program.

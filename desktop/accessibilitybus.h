@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-class QByteArray;
-
 namespace Desktop {
 
 // Qt's screen-reader bridge waits on three daemons of the desktop: the
@@ -11,11 +9,11 @@ namespace Desktop {
 // and its registry. A stopped one keeps the first window from coming, or
 // the first key from being read, for 50 s or without end. Before Qt starts,
 // each is asked once, bounded; when one does not answer, the process runs
-// without the bridge reaching any bus, and says so in one line, after the
-// program's name. Nothing is started that is not running.
-// Qt 6.4 makes these calls blocking, with libdbus's 25 s timeout or none
-// (the registration on the accessibility bus); a Qt whose bridge reached
+// without the bridge reaching any bus, and says so in one line. Nothing is
+// started that is not running.
+// Qt 6.4 and 6.8 make these calls blocking, with libdbus's 25 s timeout or
+// none (the registration on the accessibility bus); a Qt whose bridge reached
 // them without blocking the event loop would let it go.
-void forgoSilentAccessibilityBus(const QByteArray &program);
+void forgoSilentAccessibilityBus();
 
 } // namespace Desktop

@@ -23,7 +23,8 @@ BUILD_PACKAGES=(cmake g++ make pkgconf python3 qt6-base-dev qt6-base-dev-tools q
 # weston with XWayland and Qt's Wayland platform for the Wayland test;
 # croscore's fonts, the families of the design metrics that stand in for
 # Liberation, and DejaVu, what fontconfig falls back to without either, for
-# the tests of the lesson without Liberation.
+# the tests of the lesson without Liberation; the sources of the Russian
+# locales, from which the command line's test makes KOI8-R and CP1251 ones.
 TEST_PACKAGES=(
     desktop-file-utils appstream reuse
     dpkg-dev debhelper build-essential lintian devscripts autopkgtest
@@ -31,6 +32,7 @@ TEST_PACKAGES=(
     weston xwayland qt6-wayland
     openbox xfwm4 mutter wmctrl x11-utils x11-xserver-utils
     fonts-croscore fonts-dejavu-core
+    locales
 )
 
 missing_packages() {

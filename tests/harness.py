@@ -475,3 +475,17 @@ class Display:
     def destroy(self, window):
         _x.XDestroyWindow(self._d, window)
         _x.XSync(self._d, 0)
+
+
+def stoppable(start, *args, **kwargs):
+    """What start (start_x_server, session_bus, spawn) makes, its processes
+    each in a session of its own: one that a test stops (SIGSTOP) is then
+    not continued by the kernel should this script's process group be
+    orphaned meanwhile."""
+    global spawn
+    original = spawn
+    spawn = lambda command, **popen: original(command, start_new_session=True, **popen)  # noqa: E731
+    try:
+        return start(*args, **kwargs)
+    finally:
+        spawn = original

@@ -13,7 +13,6 @@
 #include <QIconEngine>
 #include <QLabel>
 #include <QMessageBox>
-#include <QMutex>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -21,9 +20,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 
-#include <cstdio>
 #include <cerrno>
-#include <cstdlib>
 #include <functional>
 #include <utility>
 
@@ -78,94 +75,6 @@ private:
     std::function<QIcon()> m_make;
     QIcon m_icon;
 };
-
-// What Qt says while it opens the display is held back: when no display can
-// be opened, Qt ends the process with a fatal message (an abort and a core
-// dump); the program says so in one line instead, then what Qt said, its
-// reasons, and ends with 1. When the display opens, what was held is passed
-// on as it would have been.
-struct HeldMessage {
-    QtMsgType type;
-    QByteArray file;
-    int line;
-    QByteArray function;
-    QByteArray category;
-    QString text;
-};
-QMutex g_heldMutex;
-QList<HeldMessage> g_held;
-// Written before Qt starts, read by the handler.
-QByteArray g_noDisplayLine;
-QtMessageHandler g_previous = nullptr;
-
-// Passes on what was held, as it would have been said; the caller holds the lock.
-void passOnHeld()
-{
-    for (const HeldMessage &m : std::as_const(g_held)) {
-        const QMessageLogContext context(m.file.isNull() ? nullptr : m.file.constData(), m.line,
-                                         m.function.isNull() ? nullptr : m.function.constData(),
-                                         m.category.isNull() ? nullptr : m.category.constData());
-        g_previous(m.type, context, m.text);
-    }
-    g_held.clear();
-}
-
-void holdOrFail(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    const QMutexLocker lock(&g_heldMutex);
-    g_held.append({type, context.file, context.line, context.function, context.category, text});
-    if (type == QtFatalMsg) {
-        std::fputs(g_noDisplayLine.constData(), stderr);
-        passOnHeld();
-        std::_Exit(1);
-    }
-}
-
-// Exit status 1 too: as with no display, the lesson could not be shown to
-// its end, and a launcher or a script should see that.
-QByteArray g_lostDisplayLine;
-
-// Qt says that the display's connection broke in English and then calls
-// exit(1), whose teardown would wait on that connection. The program says
-// so in one line instead, and ends at once.
-void passOnOrEnd(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (text.startsWith(u"The X11 connection broke") || text.startsWith(u"The Wayland connection broke")) {
-        std::fputs(g_lostDisplayLine.constData(), stderr);
-        std::_Exit(1);
-    }
-    g_previous(type, context, text);
-}
-
-// Qt tries the platforms of a list in turn (desktop/platform.cpp asks for
-// X11, then Wayland): once a later one has opened, what the attempts before
-// it said is dropped, as the lesson runs as it should. Qt ends each failed
-// attempt by saying that it could not load the plugin.
-void dropFailedAttempts()
-{
-    const QString first = qEnvironmentVariable("QT_QPA_PLATFORM").section(u';', 0, 0).section(u':', 0, 0);
-    if (first.isEmpty() || first == QGuiApplication::platformName())
-        return;
-    for (qsizetype i = g_held.size() - 1; i >= 0; --i) {
-        if (g_held[i].category == "qt.qpa.plugin" && g_held[i].text.startsWith(u"Could not load the Qt platform plugin")) {
-            g_held.remove(0, i + 1);
-            return;
-        }
-    }
-}
-
-QApplication *openDisplay(const QByteArray &program)
-{
-    g_noDisplayLine = program + ": не найден дисплей, окна урока показать негде (no display found)\n";
-    g_lostDisplayLine = program + ": связь с дисплеем потеряна, урок окончен (the display connection was lost)\n";
-    g_previous = qInstallMessageHandler(holdOrFail);
-    auto app = new QApplication(g_argc, g_argv);
-    qInstallMessageHandler(passOnOrEnd);
-    const QMutexLocker lock(&g_heldMutex);
-    dropFailedAttempts();
-    passOnHeld();
-    return app;
-}
 
 // Fusion as the program draws it: a message box's one button stands in the
 // middle, under the text; a list's drop-down opens below its field (above
@@ -300,19 +209,11 @@ void TApplication::Initialize()
     // Qt's program name is the process's own as it was started, not the
     // path it was started by.
     g_argv[0] = program_invocation_short_name;
-    const QByteArray program = Title.isEmpty() ? QByteArray(program_invocation_short_name) : Title.toUtf8();
-    m_app = openDisplay(program);
+    m_app = new QApplication(g_argc, g_argv);
     // Windows end the program only through a terminate request.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new ApplicationStyle);
-    // Another family still shows the lesson, only not all of it fits.
-    const QStringList missing = Toolkit::installFontSubstitutions();
-    if (!missing.isEmpty()) {
-        const QByteArray families = missing.join(u", ").toUtf8();
-        std::fprintf(stderr, "%s: нет шрифтов урока: %s, текст может не уместиться в окнах "
-                             "(the lesson's fonts are missing: %s)\n",
-                     program.constData(), families.constData(), families.constData());
-    }
+    m_missingFonts = Toolkit::installFontSubstitutions();
     applyIdentity();
 }
 
@@ -358,6 +259,9 @@ void TApplication::Run()
 {
     if (!m_app)
         Initialize();
+    // What was posted to the application before its loop runs (a terminate
+    // request among it) comes first: no window shows after such a request.
+    QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
     // Shown as any window is (TForm places itself when first shown).
     if (!m_windows.isEmpty() && !m_terminated) {
         m_windows.first()->show();

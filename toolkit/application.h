@@ -36,9 +36,8 @@ public:
 
     // Creates the Qt application on first call; later calls do nothing.
     void Initialize();
-    // Takes on the program's identity, best before Initialize(), whose
-    // messages name the program by its title; the rest is applied once the
-    // Qt application exists.
+    // Takes on the program's identity; what needs the Qt application is
+    // applied once it exists.
     void SetIdentity(const TProgramIdentity &identity);
     // The command line that Qt is to read its own options from, before
     // Initialize(); argv must stay valid to the end of the process. Without
@@ -65,6 +64,10 @@ public:
     void ShowException(const std::exception &e);
 
     TForm *MainForm() const { return m_mainForm; }
+    // The design families that neither they nor their alternatives are
+    // installed for, known once Initialize() has run: another family still
+    // shows the lesson, only not all of it fits.
+    const QStringList &MissingFonts() const { return m_missingFonts; }
     const QList<TForm *> &Forms() const { return m_forms; }
 
     QString Title;
@@ -85,6 +88,7 @@ private:
     QList<QWidget *> m_windows;
     TForm *m_mainForm = nullptr;
     TProgramIdentity m_identity;
+    QStringList m_missingFonts;
     bool m_terminated = false;
 };
 

@@ -10,10 +10,14 @@ display:
 argument is named in one line, followed by the usage, on stderr, and ends
 with 2; Qt's own options reach Qt, which here has no display to open and so
 ends the program with 1. That a case ends with 0 or 2 and does not say that
-there is no display shows that it never tried to open one."""
+there is no display shows that it never tried to open one. An echoed
+argument is cut to about 200 bytes; what cannot be written ends with 1; and
+every line is written in the codeset of the locale the program is started
+in (KOI8-R, CP1251, ASCII), '?' for what that lacks."""
 
 import argparse
 import os
+import subprocess
 import sys
 import tempfile
 
@@ -23,6 +27,10 @@ import harness  # noqa: E402
 from harness import Failure  # noqa: E402
 
 NO_DISPLAY = "Буквоград: не найден дисплей, окна урока показать негде (no display found)"
+NO_PLATFORM = "Буквоград: нет платформы Qt «doesnotexist», окна урока показать негде " \
+              "(Qt has no platform plugin 'doesnotexist')"
+LONG = "x" * 131000  # about as long as one argument may be
+CUT = "x" * 200 + "…"
 NO_X_SERVER = ":" + str(900 + os.getpid() % 90)
 
 HELP, VERSION, USAGE_ERROR, QT = "help", "version", "usage error", "Qt's"
@@ -54,13 +62,24 @@ CASES = [
     ("Qt's option with its value after =, which Qt would pass over", ["-platform=doesnotexist"], USAGE_ERROR,
      "Буквоград: у параметра «-platform» значение пишется через пробел: «-platform doesnotexist» "
      "(Qt takes the value of '-platform' as the next argument)"),
-    ("-platform", ["-platform", "doesnotexist"], QT, 'Could not find the Qt platform plugin "doesnotexist"'),
-    ("--platform", ["--platform", "doesnotexist"], QT, 'Could not find the Qt platform plugin "doesnotexist"'),
-    ("-display", ["-display", NO_X_SERVER], QT, f"could not connect to display {NO_X_SERVER}"),
+    ("a long argument, echoed cut", [LONG], USAGE_ERROR,
+     f"Буквоград: программа не принимает аргументов: «{CUT}» (unexpected argument '{CUT}')"),
+    ("-platform", ["-platform", "doesnotexist"], QT, NO_PLATFORM),
+    ("--platform", ["--platform", "doesnotexist"], QT, NO_PLATFORM),
+    ("-display", ["-display", NO_X_SERVER], QT, NO_DISPLAY),
     ("Qt's options of either kind before -platform",
      ["-reverse", "-qwindowgeometry", "400x300+10+10", "-style=fusion", "-session", "1234_5",
-      "-platform", "doesnotexist"], QT, 'Could not find the Qt platform plugin "doesnotexist"'),
+      "-platform", "doesnotexist"], QT, NO_PLATFORM),
 ]
+NOT_WRITTEN = "Буквоград: вывод не записан (the output could not be written: {})"
+# The output that cannot be written, as a shell sends it, and what is said.
+UNWRITTEN = [
+    ("--version on a full device", '"$0" --version >/dev/full', NOT_WRITTEN.format("No space left on device")),
+    ("--help on a full device", '"$0" --help >/dev/full', NOT_WRITTEN.format("No space left on device")),
+    ("--help with stdout closed", '"$0" --help >&-', NOT_WRITTEN.format("Bad file descriptor")),
+]
+# The codesets of Russian locales, and a locale without Russian letters.
+CODESETS = [("KOI8-R", "ru_RU", "koi8_r"), ("CP1251", "ru_RU", "cp1251"), ("ANSI_X3.4-1968", "C", "ascii")]
 
 
 def check_help(text, where):
@@ -76,9 +95,13 @@ def check_help(text, where):
         raise Failure(f"{where} lists Qt's options: {text!r}")
 
 
+def environment(workdir, **settings):
+    return harness.environment(workdir, drop=("LC_", "LANG"), LC_ALL="C.UTF-8", **settings)
+
+
 def run_case(program, workdir, version, case, help_text):
     name, arguments, kind, expected = case
-    result = harness.run([program, *arguments], harness.environment(workdir), cwd=workdir)
+    result = harness.run([program, *arguments], environment(workdir), cwd=workdir)
     printed = f"exit code {result.returncode}, stdout {result.stdout!r}, stderr {result.stderr!r}"
     expected_code = {HELP: 0, VERSION: 0, USAGE_ERROR: 2, QT: 1}[kind]
     if result.returncode != expected_code:
@@ -94,12 +117,44 @@ def run_case(program, workdir, version, case, help_text):
         first, _, usage = result.stderr.partition("\n")
         if result.stdout or first != expected or usage != help_text:
             raise Failure(f"{name}: expected {expected!r}, then the help of --help, on stderr alone; {printed}")
-    else:
-        output = result.stderr + result.stdout
-        summary, _, rest = output.partition("\n")
-        if summary != NO_DISPLAY or expected not in rest:
-            raise Failure(f"{name}: expected {NO_DISPLAY!r}, then Qt's {expected!r}; {printed}")
+    elif result.stderr + result.stdout != expected + "\n":
+        raise Failure(f"{name}: expected {expected!r} alone; {printed}")
     return result.stdout
+
+
+def unwritten(program, workdir):
+    for name, command, expected in UNWRITTEN:
+        result = harness.run(["sh", "-c", command, program], environment(workdir), cwd=workdir)
+        if result.returncode != 1 or result.stderr != expected + "\n":
+            raise Failure(f"{name}: exit code {result.returncode}, expected 1; stderr {result.stderr!r}, "
+                          f"expected {expected!r}")
+        print(f"ok: {name}", flush=True)
+
+
+def codesets(program, workdir):
+    """An unknown option named in Russian, and the usage, in each codeset;
+    the option as written in it, echoed in it too."""
+    option = "--урок"
+    utf8 = subprocess.run([program, option], env=environment(workdir), capture_output=True, timeout=harness.WAIT)
+    for codeset, language, python_codec in CODESETS:
+        env = environment(workdir, LOCPATH=os.path.join(workdir, "locales"))
+        os.makedirs(env["LOCPATH"], exist_ok=True)
+        if language != "C":
+            locale = f"{language}.{codeset}"
+            made = subprocess.run(["localedef", "-i", language, "-f", codeset, os.path.join(env["LOCPATH"], locale)],
+                                  capture_output=True, text=True, timeout=harness.WAIT)
+            if not os.path.isdir(os.path.join(env["LOCPATH"], locale)):
+                raise Failure(f"localedef {locale}: {made.stderr.strip()} (the package locales holds its sources)")
+            env.update(LC_ALL=locale)
+        else:
+            env.update(LC_ALL="C")
+        written = option.encode(python_codec, errors="replace")
+        result = subprocess.run([program, written], env=env, capture_output=True, timeout=harness.WAIT)
+        expected = utf8.stderr.decode().encode(python_codec, errors="replace")
+        if result.returncode != 2 or result.stderr != expected:
+            raise Failure(f"{codeset}: exit code {result.returncode}; stderr {result.stderr[:300]!r}, expected "
+                          f"{expected[:300]!r}")
+        print(f"ok: {codeset}", flush=True)
 
 
 def main():
@@ -118,6 +173,12 @@ def main():
                 if case[0] == "--help":
                     help_text = printed
                 print(f"ok: {case[0]}", flush=True)
+            except Failure as e:
+                print(f"FAIL: {e}", flush=True)
+                failures += 1
+        for check in (unwritten, codesets):
+            try:
+                check(program, workdir)
             except Failure as e:
                 print(f"FAIL: {e}", flush=True)
                 failures += 1

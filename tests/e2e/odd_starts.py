@@ -8,11 +8,13 @@ signal.
 
 SCENARIO is one of:
   no_display   no X server or Wayland compositor to be reached, or no such
-               platform: the program says so in one line, then what Qt said
-               of it, and ends with 1, without an abort.
-  silent_bus   the session bus is a dbus-daemon that has been stopped (on a
-               socket path, and on an abstract socket): the intro window
-               still comes up, and SIGTERM then ends the program with 0.
+               platform: the program says why in one line, nothing of Qt's
+               after it, and ends with 1, without an abort.
+  silent_bus   the session bus or the accessibility bus is a dbus-daemon
+               that has been stopped (on a socket path, an abstract socket,
+               TCP), or a bus that authenticates and never answers Hello:
+               the intro window still comes up, and SIGTERM then ends the
+               program with 0.
   signal       the intro window is up on an X server, once with a session
                bus of its own (as a desktop runs it) and once with none;
                SIGTERM ends the program with 0 and its window goes.
@@ -21,8 +23,8 @@ SCENARIO is one of:
                shell's come back to back, and the program ends with 0.
   signal_burst 100 of one signal at once, with the intro window up: 0.
   stopped_display  the X server stopped (SIGSTOP) with the intro window
-               up: SIGTERM ends the program with 0 within its bound, though
-               the server never answers.
+               up, and with the retry box up: SIGTERM ends the program with 0
+               within its bound, though the server never answers.
   display_lost the intro window is up, then the X server is killed, or the
                program's connection to it (xkill): the program says so in
                one line and ends with 1.
@@ -45,6 +47,21 @@ SCENARIO is one of:
                which does not answer, and SIGTERM ends it with 0. With
                none stopped, the program says nothing and joins the
                registry.
+  silent_display  a TCP display on loopback that never answers, an X
+               server or weston stopped before the start: the "no display"
+               line and 1 within the probe's bound; SIGTERM meanwhile, 0
+               within its bound.
+  thread_limit a user of its own allowed no thread beyond the program's
+               own: Qt's thread pool cannot start one, and SIGTERM still
+               ends the program with 0 within its bound.
+  closed_descriptors  started with 0, 1 and 2 closed and an option that
+               makes Qt warn: the intro comes up; SIGTERM, 0.
+  few_descriptors  a hard limit of open files too low: one line and 1;
+               a soft one alone is raised, and the intro comes up.
+  bad_visual   -visual of no visual of the screen: one line and 2; the
+               screen's own visual shows the intro.
+  option_geometry  -qwindowgeometry and -geometry off the screen leave the
+               intro where the program places it; on the screen, Qt's.
 
 Every wait is on a window or a process, bounded by a timeout that only
 guards against a hang. Exits 77 (skipped) when a tool is missing.
@@ -55,10 +72,13 @@ import ctypes
 import itertools
 import os
 import pty
+import resource
+import socket
 import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.dont_write_bytecode = True  # no compiled copy of the harness in the source tree
@@ -67,6 +87,7 @@ import harness  # noqa: E402
 from harness import INTRO, Failure  # noqa: E402
 
 NO_DISPLAY = "Буквоград: не найден дисплей, окна урока показать негде (no display found)"
+NO_PLATFORM = "Буквоград: нет платформы Qt «{0}», окна урока показать негде (Qt has no platform plugin '{0}')"
 LOST_DISPLAY = "Буквоград: связь с дисплеем потеряна, урок окончен (the display connection was lost)"
 MISSING_FONTS = ("Буквоград: нет шрифтов урока: Liberation Sans, Liberation Serif, текст может не уместиться "
                  "в окнах (the lesson's fonts are missing: Liberation Sans, Liberation Serif)")
@@ -89,8 +110,9 @@ BEFORE_DBUS_TIMEOUT = 20.0
 
 
 def environment(workdir, **settings):
-    """The session's environment, without the caller's session bus either."""
-    return harness.environment(workdir, drop=("DBUS_SESSION",), **settings)
+    """The session's environment, without the caller's session bus either,
+    in a UTF-8 locale (the program writes its lines in the locale's codeset)."""
+    return harness.environment(workdir, drop=("DBUS_SESSION", "LC_", "LANG"), LC_ALL="C.UTF-8", **settings)
 
 
 def intro_shown(env):
@@ -100,29 +122,30 @@ def intro_shown(env):
 def no_display(program, workdir):
     env = environment(workdir)
     display = ":" + str(900 + os.getpid() % 90)
-    # Each with what Qt says of it: its reason, and that it gives up.
-    gives_up = "no Qt platform plugin could be initialized"
-    cases = [
-        ("nothing set", {}, ["qt.qpa.xcb: could not connect to display", gives_up]),
-        ("DISPLAY of no X server", {"DISPLAY": display},
-         [f"qt.qpa.xcb: could not connect to display {display}", gives_up]),
-        ("WAYLAND_DISPLAY of no compositor", {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "no-such-wayland"},
-         ["Failed to create wl_display", gives_up]),
-        ("a platform Qt does not have", {"QT_QPA_PLATFORM": "doesnotexist"},
-         ['Could not find the Qt platform plugin "doesnotexist"', gives_up]),
-    ]
-    for name, extra, reasons in cases:
-        print(f"-- {name}", flush=True)
-        result = harness.run([program], {**env, **extra}, cwd=workdir)
-        output = result.stderr + result.stdout
-        if result.returncode != 1:
-            raise Failure(f"{name}: exit code {result.returncode}, expected 1; printed {output!r}")
-        summary, _, rest = output.partition("\n")
-        if summary != NO_DISPLAY:
-            raise Failure(f"{name}: printed {output!r}, expected {NO_DISPLAY!r} first")
-        missing = [reason for reason in reasons if reason not in rest]
-        if missing:
-            raise Failure(f"{name}: Qt's {missing!r} not after the summary in {output!r}")
+    server, real_display = harness.start_x_server()
+    try:
+        # The one line that says why, and nothing of Qt's after it.
+        cases = [
+            ("nothing set", {}, [], NO_DISPLAY),
+            ("DISPLAY of no X server", {"DISPLAY": display}, [], NO_DISPLAY),
+            ("WAYLAND_DISPLAY of no compositor", {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "no-such-wayland"},
+             [], NO_DISPLAY),
+            ("a platform Qt does not have, the display there", {"QT_QPA_PLATFORM": "doesnotexist",
+                                                                 "DISPLAY": real_display}, [],
+             NO_PLATFORM.format("doesnotexist")),
+            ("-platform of one Qt does not have, the display there", {"DISPLAY": real_display},
+             ["-platform", "doesnotexist"], NO_PLATFORM.format("doesnotexist")),
+            ("-platform ''", {"DISPLAY": real_display}, ["-platform", ""], NO_PLATFORM.format("")),
+        ]
+        for name, extra, arguments, expected in cases:
+            print(f"-- {name}", flush=True)
+            result = harness.run([program, *arguments], {**env, **extra}, cwd=workdir)
+            output = result.stderr + result.stdout
+            if result.returncode != 1 or output != expected + "\n":
+                raise Failure(f"{name}: exit code {result.returncode}, expected 1; printed {output!r}, "
+                              f"expected {expected!r} alone")
+    finally:
+        harness.kill_all([server])
 
 
 def signal_ends(program, workdir, bus_address, expected_output, **settings):
@@ -151,16 +174,67 @@ def signal_ends(program, workdir, bus_address, expected_output, **settings):
         harness.kill_all([app, server])
 
 
+def mute_after_authentication(path):
+    """A unix listener at path that speaks D-Bus's authentication and then
+    never answers, as a bus whose daemon hangs before it answers Hello.
+    The listener; closing it ends the serving."""
+    listener = socket.socket(socket.AF_UNIX)
+    listener.bind(path)
+    listener.listen(16)
+    held = []
+
+    def serve(connection):
+        data = b""
+        while b"BEGIN\r\n" not in data:
+            chunk = connection.recv(4096)
+            if not chunk:
+                return
+            data += chunk
+            while b"\r\n" in data and not data.startswith(b"BEGIN"):
+                line, data = data.split(b"\r\n", 1)
+                line = line.lstrip(b"\0")
+                if line.startswith(b"AUTH EXTERNAL"):
+                    connection.sendall(b"OK 0123456789abcdef0123456789abcdef\r\n")
+                elif line.startswith(b"AUTH"):
+                    connection.sendall(b"REJECTED EXTERNAL\r\n")
+                elif line.startswith(b"NEGOTIATE_UNIX_FD"):
+                    connection.sendall(b"AGREE_UNIX_FD\r\n")
+        held.append(connection)  # open, and silent
+
+    def accept():
+        while True:
+            try:
+                connection, _ = listener.accept()
+            except OSError:
+                return
+            threading.Thread(target=serve, args=(connection,), daemon=True).start()
+
+    threading.Thread(target=accept, daemon=True).start()
+    return listener
+
+
 def silent_bus(program, workdir):
+    # A stopped dbus-daemon on each kind of address the libraries take.
     for name, address in [("socket path", f"unix:path={workdir}/bus"),
-                          ("abstract socket", f"unix:abstract={workdir}/abstract-bus")]:
-        print(f"-- {name}", flush=True)
-        daemon, bus_address = harness.session_bus(address)
-        daemon.send_signal(signal.SIGSTOP)
-        try:
-            signal_ends(program, workdir, bus_address, SILENT_BUS)
-        finally:
-            harness.kill_all([daemon])
+                          ("abstract socket", f"unix:abstract={workdir}/abstract-bus"),
+                          ("TCP on loopback", "tcp:host=127.0.0.1,port=0")]:
+        for variable in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"):
+            print(f"-- {name}, as {variable}", flush=True)
+            daemon, bus_address = harness.stoppable(harness.session_bus, address)
+            daemon.send_signal(signal.SIGSTOP)
+            try:
+                if variable == "DBUS_SESSION_BUS_ADDRESS":
+                    signal_ends(program, workdir, bus_address, SILENT_BUS)
+                else:
+                    signal_ends(program, workdir, None, SILENT_ACCESSIBILITY["bus"], AT_SPI_BUS_ADDRESS=bus_address)
+            finally:
+                harness.kill_all([daemon])
+    print("-- a bus that authenticates and never answers Hello", flush=True)
+    listener = mute_after_authentication(os.path.join(workdir, "mute-bus"))
+    try:
+        signal_ends(program, workdir, f"unix:path={workdir}/mute-bus", SILENT_BUS)
+    finally:
+        listener.close()
 
 
 def missing_fonts(program, workdir):
@@ -374,32 +448,243 @@ def early_signal(program, workdir):
         harness.kill_all([server])
 
 
-# Once its event loop is left the program is gone within 2 s, whatever the
-# display server does; the second more is for a loaded machine.
-END_BOUND = 2.0 + 1.0
+# Once a terminate request comes, or its event loop is left, the program is
+# gone within 2 s, whatever it waits on; the rest is for a loaded machine.
+END_BOUND = 2.0 + 2.0
+CAPTION = harness.FACTS["caption"]
+
+
+def ended_within_bound(app, what):
+    """The exit code of app, sent SIGTERM just now, which is to end within
+    END_BOUND: the wait is on its end, and the bound is what is tested."""
+    sent = time.monotonic()
+    try:
+        code = app.wait(END_BOUND)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"still running {END_BOUND:.0f} s after SIGTERM, {what}; it is {state(app.pid)}") from None
+    print(f"gone {time.monotonic() - sent:.2f} s after SIGTERM", flush=True)
+    return code
 
 
 def stopped_display(program, workdir):
+    for name, retry_box in [("the intro up", False), ("the retry box up", True)]:
+        print(f"-- {name}", flush=True)
+        server, display = harness.stoppable(harness.start_x_server)
+        app = None
+        try:
+            env = environment(workdir, DISPLAY=display)
+            app = harness.start_program(program, env, workdir)
+            watch = {"the program": app}
+            harness.wait(lambda: intro_shown(env), "the intro window", watch)
+            if retry_box:
+                [intro] = harness.windows(env, "--name", f"^{INTRO}$")
+                harness.xdotool(env, "windowfocus", "--sync", intro, "key", "space")
+                [quiz] = harness.wait(lambda: harness.windows(env, "--name", f"^{FIRST_QUIZ}$"), "the first quiz",
+                                      watch)
+                # Its default button, no answer given: the box that asks to think again.
+                harness.xdotool(env, "windowfocus", "--sync", quiz, "key", "Return")
+                harness.wait(lambda: harness.windows(env, "--name", f"^{CAPTION}$"), "the retry box", watch)
+            server.send_signal(signal.SIGSTOP)
+            app.send_signal(signal.SIGTERM)
+            code = ended_within_bound(app, "the X server stopped")
+            output = harness.program_output(workdir)
+            if code != 0 or output:
+                raise Failure(f"{name}: exit code {code}, expected 0; the program printed {output!r}")
+        finally:
+            harness.kill_all([app, server])
+
+
+def silent_listener():
+    """A TCP listener on loopback, on the port of an X display, that never
+    answers (the kernel accepts its connections): the same as a display
+    whose host has gone. The socket and the display's number."""
+    for number in range(harness.FIRST_DISPLAY + 200, harness.FIRST_DISPLAY + 400):
+        listener = socket.socket()
+        try:
+            listener.bind(("127.0.0.1", 6000 + number))
+        except OSError:
+            listener.close()
+            continue
+        listener.listen(16)
+        return listener, number
+    raise Failure("no free port for a display")
+
+
+def silent_displays(workdir):
+    """Each display server that accepts connections and never answers, as
+    (name, the environment's settings for it, its processes and sockets)."""
+    listener, number = silent_listener()
+    yield "a TCP display on loopback that never answers", {"DISPLAY": f"127.0.0.1:{number}"}, []
+    yield "the same display by its host's name", {"DISPLAY": f"localhost:{number}"}, [listener]
+    server, display = harness.stoppable(harness.start_x_server)
+    server.send_signal(signal.SIGSTOP)
+    yield "an X server stopped before the start", {"DISPLAY": display}, [server]
+    env = environment(workdir)
+    socket_name = "bukvograd-stopped-weston"
+    weston = harness.stoppable(harness.spawn, ["weston", "--backend=headless-backend.so", "--use-pixman",
+                                               "--socket=" + socket_name], env=env, cwd=workdir)
+    harness.wait(lambda: os.path.exists(os.path.join(env["XDG_RUNTIME_DIR"], socket_name)), "weston",
+                 {"weston": weston})
+    weston.send_signal(signal.SIGSTOP)
+    yield "a Wayland compositor stopped before the start", {"WAYLAND_DISPLAY": socket_name}, [weston]
+
+
+def silent_display(program, workdir):
+    for name, settings, held in silent_displays(workdir):
+        try:
+            env = environment(workdir, **settings)
+            print(f"-- {name}", flush=True)
+            result = harness.run([program], env, cwd=workdir)
+            output = result.stderr + result.stdout
+            if result.returncode != 1 or output != NO_DISPLAY + "\n":
+                raise Failure(f"{name}: exit code {result.returncode}, expected 1; printed {output!r}, "
+                              f"expected {NO_DISPLAY!r}")
+            print(f"-- {name}, SIGTERM as it waits", flush=True)
+            app = harness.start_program(program, env, workdir)
+            try:
+                harness.wait(lambda: catches_sigterm(app.pid), "the SIGTERM handler", {"the program": app})
+                app.send_signal(signal.SIGTERM)
+                code = ended_within_bound(app, name)
+                output = harness.program_output(workdir)
+                # The line, when the display's wait ended before the request's bound.
+                if code != 0 or output not in ("", NO_DISPLAY):
+                    raise Failure(f"{name}: exit code {code} after SIGTERM, expected 0; printed {output!r}")
+            finally:
+                harness.kill_all([app])
+        finally:
+            for thing in held:
+                if isinstance(thing, socket.socket):
+                    thing.close()
+                else:
+                    harness.kill_all([thing])
+
+
+def thread_limit(program, workdir):
+    """The program as a user of its own, allowed no thread beyond those it
+    has before its first window: Qt's thread pool cannot start one, and the
+    drawing ahead waits for it without end (Qt 6.4 and 6.8)."""
+    if os.getuid() != 0:
+        harness.require([], missing=["root, to run the program as a user of its own"])
+    user = 60000 + os.getpid() % 5000
+    home = os.path.join(workdir, "user")
+    os.makedirs(os.path.join(home, "runtime"), 0o700)
+    for folder in (home, os.path.join(home, "runtime")):
+        os.chown(folder, user, user)
+    server, display = harness.start_x_server()
+    app = None
+    try:
+        env = environment(home, DISPLAY=display)
+
+        def as_user(limit):
+            def start():
+                os.setgroups([])
+                os.setgid(user)
+                os.setuid(user)
+                if limit:
+                    resource.setrlimit(resource.RLIMIT_NPROC, (limit, limit))
+            with open(os.path.join(workdir, "program.log"), "w") as log:
+                process = subprocess.Popen([program], env=env, cwd=home, stdout=log, stderr=subprocess.STDOUT,
+                                           preexec_fn=start)
+            process.workdir = workdir
+            return process
+
+        # Its own threads, counted without a limit: all but the pool's.
+        app = as_user(None)
+        harness.wait(lambda: intro_shown(env), "the intro window", {"the program": app})
+        own = [t for t in os.listdir(f"/proc/{app.pid}/task")
+               if open(f"/proc/{app.pid}/task/{t}/comm").read().strip() != "Thread (pooled)"]
+        harness.kill_all([app])
+        app = as_user(len(own))
+        harness.wait(lambda: "Thread creation error" in harness.program_output(workdir),
+                     "the thread pool to fail", {"the program": app})
+        app.send_signal(signal.SIGTERM)
+        code = ended_within_bound(app, "its thread pool without threads")
+        if code != 0:
+            raise Failure(f"exit code {code}, expected 0; it printed {harness.program_output(workdir)!r}")
+    finally:
+        harness.kill_all([app, server])
+
+
+def closed_descriptors(program, workdir):
+    """Started with descriptors 0, 1 and 2 closed, and given an option that
+    makes Qt warn: the warning goes nowhere, not into the X connection."""
     server, display = harness.start_x_server()
     app = None
     try:
         env = environment(workdir, DISPLAY=display)
-        app = harness.start_program(program, env, workdir)
+        app = harness.spawn(["sh", "-c", 'exec "$0" -style doesnotexist <&- >&- 2>&-', program], env=env,
+                            cwd=workdir)
         harness.wait(lambda: intro_shown(env), "the intro window", {"the program": app})
-        server.send_signal(signal.SIGSTOP)
-        sent = time.monotonic()
         app.send_signal(signal.SIGTERM)
-        try:
-            code = app.wait(END_BOUND)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"still running {END_BOUND:.0f} s after SIGTERM, the X server stopped") from None
-        print(f"gone {time.monotonic() - sent:.2f} s after SIGTERM", flush=True)
+        code = harness.exit_code(app, "the program to end after SIGTERM")
+        if code != 0:
+            raise Failure(f"exit code {code} after SIGTERM, expected 0")
+    finally:
+        harness.kill_all([app, server])
+
+
+TOO_FEW_FILES = "Буквоград: программе можно открыть лишь {0} файлов, урок не запустится " \
+                "(the limit of open files is {0}, the lesson needs 64)"
+
+
+def few_descriptors(program, workdir):
+    """A limit of open files too low for Qt, as the hard limit: one line and
+    1, not GLib's abort. As the soft limit alone, it is raised: the intro
+    comes."""
+    server, display = harness.start_x_server()
+    app = None
+    try:
+        env = environment(workdir, DISPLAY=display)
+        for limit in (6, 15):
+            print(f"-- ulimit -n {limit}", flush=True)
+            result = harness.run(["sh", "-c", f'ulimit -n {limit}; exec "$0"', program], env, cwd=workdir)
+            output = result.stderr + result.stdout
+            expected = TOO_FEW_FILES.format(limit)
+            if result.returncode != 1 or output != expected + "\n":
+                raise Failure(f"ulimit -n {limit}: exit code {result.returncode}, expected 1; printed {output!r}, "
+                              f"expected {expected!r}")
+        print("-- ulimit -Sn 15", flush=True)
+        with open(os.path.join(workdir, "program.log"), "w") as log:
+            app = harness.spawn(["sh", "-c", 'ulimit -Sn 15; exec "$0"', program], env=env, cwd=workdir,
+                                stdout=log, stderr=subprocess.STDOUT)
+        harness.wait(lambda: intro_shown(env), "the intro window", {"the program": app})
+        app.send_signal(signal.SIGTERM)
+        code = harness.exit_code(app, "the program to end after SIGTERM")
         output = harness.program_output(workdir)
         if code != 0 or output:
-            raise Failure(f"exit code {code}, expected 0; the program printed {output!r}")
+            raise Failure(f"ulimit -Sn 15: exit code {code}, expected 0; printed {output!r}")
     finally:
-        if server.poll() is None:
-            server.send_signal(signal.SIGCONT)
+        harness.kill_all([app, server])
+
+
+NO_VISUAL = "Буквоград: у экрана нет визуала «{0}» (the screen has no visual '{0}')"
+
+
+def bad_visual(program, workdir):
+    """-visual of an id the screen has not: one line and 2, not a crash in
+    Qt; the screen's own visual still shows the intro."""
+    server, display = harness.start_x_server()
+    app = None
+    try:
+        env = environment(workdir, DISPLAY=display)
+        for value in ("0xdead", "0", "visual"):
+            print(f"-- -visual {value}", flush=True)
+            result = harness.run([program, "-visual", value], env, cwd=workdir)
+            output = result.stderr + result.stdout
+            if result.returncode != 2 or output != NO_VISUAL.format(value) + "\n":
+                raise Failure(f"-visual {value}: exit code {result.returncode}, expected 2; printed {output!r}")
+        info = harness.run(["xdpyinfo"], env).stdout
+        visual = next(line.split(":")[1].strip() for line in info.splitlines() if "default visual id:" in line)
+        print(f"-- -visual {visual}, the screen's default", flush=True)
+        with open(os.path.join(workdir, "program.log"), "w") as log:
+            app = harness.spawn([program, "-visual", visual], env=env, cwd=workdir, stdout=log,
+                                stderr=subprocess.STDOUT)
+        harness.wait(lambda: intro_shown(env), "the intro window", {"the program": app})
+        app.send_signal(signal.SIGTERM)
+        code = harness.exit_code(app, "the program to end after SIGTERM")
+        if code != 0:
+            raise Failure(f"-visual {visual}: exit code {code}; printed {harness.program_output(workdir)!r}")
+    finally:
         harness.kill_all([app, server])
 
 
@@ -450,6 +735,40 @@ def stale_display(program, workdir):
             raise Failure(f"exit code {code}, 0 expected (on Wayland); printed {output!r}, nothing expected")
     finally:
         harness.kill_all([app, weston])
+
+
+def window_place(env, window):
+    """Where xdotool says window is on the root, and its size."""
+    shell = dict(line.split("=", 1) for line in harness.xdotool(env, "getwindowgeometry", "--shell", window).split())
+    return int(shell["X"]), int(shell["Y"]), int(shell["WIDTH"]), int(shell["HEIGHT"])
+
+
+def option_geometry(program, workdir):
+    """Qt's geometry options: one that puts the intro off the screen leaves
+    it where the program places it, wholly on the screen; one on the screen
+    is Qt's to apply."""
+    width, height = 1280, 1024
+    server, display = harness.start_x_server(f"{width}x{height}")
+    app = None
+    try:
+        env = environment(workdir, DISPLAY=display)
+        for option, value, on_screen in [("-qwindowgeometry", "1x1+99999+99999", None),
+                                         ("-geometry", "1x1+99999+99999", None),
+                                         ("-geometry", "+10+10", (10, 10))]:
+            print(f"-- {option} {value}", flush=True)
+            with open(os.path.join(workdir, "program.log"), "w") as log:
+                app = harness.spawn([program, option, value], env=env, cwd=workdir, stdout=log,
+                                    stderr=subprocess.STDOUT)
+            [intro] = harness.wait(lambda: harness.windows(env, "--name", f"^{INTRO}$"), "the intro window",
+                                   {"the program": app})
+            x, y, w, h = window_place(env, intro)
+            if on_screen and (x, y) != on_screen:
+                raise Failure(f"{option} {value}: the intro is at {x},{y}, not where the option put it")
+            if not (0 <= x and x + w <= width and 0 <= y and y + h <= height):
+                raise Failure(f"{option} {value}: the intro at {x},{y} ({w}x{h}) is not on the {width}x{height} screen")
+            harness.kill_all([app])
+    finally:
+        harness.kill_all([app, server])
 
 
 def dbus_send(env, bus, destination, path, method, *args):
@@ -550,13 +869,17 @@ SCENARIOS = {"no_display": no_display, "silent_bus": silent_bus, "signal": real_
              "silent_accessibility": silent_accessibility, "missing_fonts": missing_fonts,
              "terminal_closed": terminal_closed, "signal_burst": signal_burst, "early_signal": early_signal,
              "stopped_display": stopped_display, "display_lost": display_lost,
-             "stale_display": stale_display}
+             "stale_display": stale_display, "silent_display": silent_display, "thread_limit": thread_limit,
+             "closed_descriptors": closed_descriptors, "few_descriptors": few_descriptors,
+             "bad_visual": bad_visual, "option_geometry": option_geometry}
 X_TOOLS = ["Xvfb", "xdotool"]
 TOOLS = {"no_display": [], "silent_bus": X_TOOLS + ["dbus-daemon"], "signal": X_TOOLS + ["dbus-daemon"],
          "silent_accessibility": X_TOOLS + ["dbus-daemon", "dbus-send", LAUNCHER], "missing_fonts": X_TOOLS,
          "terminal_closed": X_TOOLS + ["bash"], "signal_burst": X_TOOLS, "early_signal": ["Xvfb", "dbus-daemon"],
          "stopped_display": X_TOOLS, "display_lost": X_TOOLS + ["xkill"],
-         "stale_display": ["weston"]}
+         "stale_display": ["weston"], "silent_display": ["Xvfb", "weston"], "thread_limit": X_TOOLS,
+         "closed_descriptors": X_TOOLS, "few_descriptors": X_TOOLS, "bad_visual": X_TOOLS + ["xdpyinfo"],
+         "option_geometry": X_TOOLS}
 
 
 def main():
