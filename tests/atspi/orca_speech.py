@@ -70,13 +70,24 @@ runpy.run_path(sys.argv[0], run_name="__main__")
 """
 
 
+# What Orca logs while it handles a key, the key's echo among it, from the
+# line that opens that handling to the one that closes it (or to the end of
+# a file still being written).
+KEY_HANDLING = re.compile(r"^vvvvv PROCESS ATSPI_KEY_.*?(?:^\^\^\^\^\^ PROCESS ATSPI_KEY_[^\n]*$|\Z)", re.M | re.S)
+# Orca 43's role name of a button; Orca 48 says "button".
+BUTTON = re.compile(r"(?<= )(?<!push )button(?=\.)")
+
+
 def utterances(text):
     """Orca's SPEECH OUTPUT lines in a debug file, each as one string,
-    without the echo of the keys pressed (logged with a space before the
-    voice). An utterance that runs over several lines has its continuation
-    indented. A word in capitals is logged with the voice it is raised in."""
-    found = re.findall(r"^[\d:.]+ - SPEECH OUTPUT: '(.*?)'( ?)(?: voice=\w+)?\[?\{", text, re.M | re.S)
-    return [re.sub(r"\n {18}", "\n", u) for u, echo in found if not echo]
+    without the echo of the keys pressed. Orca 43 writes the voice's
+    settings straight after the closing quote, Orca 48 after a space. An
+    utterance that runs over several lines has its continuation indented.
+    A word in capitals is logged with the voice it is raised in. A button
+    is named as Orca 43 names it."""
+    found = re.findall(r"^[\d:.]+ - SPEECH OUTPUT: '(.*?)' ?(?:voice=\w+ ?)?\[?\{", KEY_HANDLING.sub("", text),
+                       re.M | re.S)
+    return [BUTTON.sub("push button", re.sub(r"\n {18}", "\n", u)) for u in found]
 
 
 def other_orcas():
