@@ -19,12 +19,18 @@ import sys
 import tempfile
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Atspi, GLib
 
 sys.dont_write_bytecode = True  # no compiled copy of the harness in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import harness  # noqa: E402
 from harness import FACTS, INTRO, Failure, check  # noqa: E402
+
+# libatspi gives an application 800 ms to answer a call (15 s in its first
+# 15 s), then fails the call: a loaded machine can keep the program that
+# long from its bus. Its calls are bounded as every wait of the harness is,
+# against a hang only.
+Atspi.set_timeout(int(harness.WAIT * 1000), int(harness.WAIT * 1000))
 
 FIRST_QUIZ = FACTS["checkBoxQuizzes"][0]["title"]
 HINT = "Для продолжения щелкните кнопкой мыши или нажмите любую клавишу"
