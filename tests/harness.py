@@ -102,9 +102,14 @@ def die_with_us():
 
 def spawn(args, **popen):
     """A process of the session, ended with this script; what it prints
-    goes nowhere unless popen says where."""
+    goes nowhere unless popen says where. It runs in a session and process
+    group of its own: a test may stop it (SIGSTOP), and the kernel resumes
+    the stopped members of a group that becomes orphaned, with a SIGHUP
+    (which resets an X server) and a SIGCONT, whenever one of the group's
+    ties to its session ends: a tool the test ran and waited for."""
     popen.setdefault("stdout", subprocess.DEVNULL)
     popen.setdefault("stderr", subprocess.DEVNULL)
+    popen.setdefault("start_new_session", True)
     return subprocess.Popen(args, preexec_fn=die_with_us, **popen)
 
 
@@ -235,6 +240,16 @@ def start_window_manager(command, env, x):
     on the root before it reads its first request, and a program started
     in between would not learn its frame. x: a Display of the session."""
     wm = spawn(command, env=env)
+    window_manager_round_trip(x, {"the window manager": wm})
+    return wm
+
+
+def window_manager_round_trip(x, watch=None):
+    """Until the window manager has answered a frame request on a window of
+    x's: it handles its requests in order, so it has then handled every
+    request that came to it before, such as another client's close
+    command. Asked again at each look, as one that has only just started
+    may not have read the first."""
     probe = x.create_window()
 
     def answers():
@@ -244,10 +259,9 @@ def start_window_manager(command, env, x):
         return False
 
     try:
-        wait(answers, "the window manager to answer a frame request", {"the window manager": wm})
+        wait(answers, "the window manager to answer a frame request", watch)
     finally:
         x.destroy(probe)
-    return wm
 
 
 def session_bus(address):
@@ -331,6 +345,10 @@ _x.XGetImage.argtypes = [ctypes.c_void_p, _Window, ctypes.c_int, ctypes.c_int, c
                          ctypes.c_ulong, ctypes.c_int]
 _x.XDestroyImage.argtypes = [ctypes.c_void_p]
 _x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+_x.XQueryPointer.argtypes = [
+    ctypes.c_void_p, _Window, ctypes.POINTER(_Window), ctypes.POINTER(_Window), ctypes.POINTER(ctypes.c_int),
+    ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
+    ctypes.POINTER(ctypes.c_uint)]
 
 
 class _ClientMessage(ctypes.Structure):
@@ -356,12 +374,20 @@ _Z_PIXMAP = 2
 _CLIENT_MESSAGE = 33
 _SUBSTRUCTURE_NOTIFY = 1 << 19
 _SUBSTRUCTURE_REDIRECT = 1 << 20
+_BUTTONS = 0x1F << 8  # Button1Mask to Button5Mask
 
 # A request about a window that has just gone must not end the test.
 _ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
 _ignore_errors = _ERROR_HANDLER(lambda display, event: 0)
 _x.XSetErrorHandler.argtypes = [_ERROR_HANDLER]
 _x.XSetErrorHandler(_ignore_errors)
+
+
+def _colours(pixels):
+    """32-bit pixels, least significant byte first, without their top byte."""
+    colours = bytearray(pixels)
+    colours[3::4] = bytes(len(colours) // 4)
+    return colours
 
 
 class Display:
@@ -439,6 +465,33 @@ class Display:
         finally:
             _x.XDestroyImage(image)
 
+    def buttons_down(self):
+        """Whether the X server holds a pointer button down: a press whose
+        release it has not processed yet (a window manager's grab can hold
+        the release back)."""
+        root, child = _Window(), _Window()
+        root_x, root_y, x, y, mask = ctypes.c_int(), ctypes.c_int(), ctypes.c_int(), ctypes.c_int(), ctypes.c_uint()
+        _x.XQueryPointer(self._d, self.root, ctypes.byref(root), ctypes.byref(child), ctypes.byref(root_x),
+                         ctypes.byref(root_y), ctypes.byref(x), ctypes.byref(y), ctypes.byref(mask))
+        return bool(mask.value & _BUTTONS)
+
+    def on_screen(self, window):
+        """Whether the screen shows what the window holds, at its place: the
+        window is mapped, the window manager (and a compositor) has put it
+        there, and nothing covers it. The part off the screen is left out."""
+        x, y = self.origin(window)
+        w, h = self.size(window)
+        sw, sh = self.size(self.root)
+        left, top = max(x, 0), max(y, 0)
+        right, bottom = min(x + w, sw), min(y + h, sh)
+        if right <= left or bottom <= top:
+            return False
+        own = self.pixels(window, left - x, top - y, right - left, bottom - top)
+        shown = self.pixels(self.root, left, top, right - left, bottom - top)
+        # Only the colours count: a window of 32 bits may differ from the
+        # screen in its alpha byte.
+        return own is not None and shown is not None and _colours(own) == _colours(shown)
+
     def create_window(self):
         """A small window of this client's, never mapped."""
         window = _x.XCreateSimpleWindow(self._d, self.root, 0, 0, 10, 10, 0, 0, 0)
@@ -475,17 +528,3 @@ class Display:
     def destroy(self, window):
         _x.XDestroyWindow(self._d, window)
         _x.XSync(self._d, 0)
-
-
-def stoppable(start, *args, **kwargs):
-    """What start (start_x_server, session_bus, spawn) makes, its processes
-    each in a session of its own: one that a test stops (SIGSTOP) is then
-    not continued by the kernel should this script's process group be
-    orphaned meanwhile."""
-    global spawn
-    original = spawn
-    spawn = lambda command, **popen: original(command, start_new_session=True, **popen)  # noqa: E731
-    try:
-        return start(*args, **kwargs)
-    finally:
-        spawn = original

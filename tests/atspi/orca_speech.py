@@ -55,9 +55,13 @@ TABLE = ("Коды  символов", "A\nB\nC\nD\nE")
 
 # Orca as installed, with its debug file written line by line: Orca opens it
 # with Python's default block buffering, and an utterance could wait in the
-# buffer for the next event.
-LINE_BUFFERED_ORCA = """
-import builtins, runpy, sys
+# buffer for the next event. Orca refuses to start while any other process
+# of this user is named orca, which on a machine that runs several suites
+# at once is another test's Orca: here it looks only in its own session
+# (the harness starts it in one of its own), where a second Orca would be
+# this test's.
+ORCA_OF_ITS_OWN = """
+import builtins, runpy, subprocess, sys
 debug_file = next(a.split("=", 1)[1] for a in sys.argv if a.startswith("--debug-file="))
 plain_open = builtins.open
 def open(file, mode="r", buffering=-1, *args, **kwargs):
@@ -65,23 +69,35 @@ def open(file, mode="r", buffering=-1, *args, **kwargs):
         buffering = 1
     return plain_open(file, mode, buffering, *args, **kwargs)
 builtins.open = open
+class Popen(subprocess.Popen):
+    def __init__(self, args, *rest, **kwargs):
+        if isinstance(args, str) and args.startswith("pgrep ") and args.endswith(" -x orca"):
+            args += " -s 0"
+        super().__init__(args, *rest, **kwargs)
+subprocess.Popen = Popen
 sys.argv = sys.argv[1:]
 runpy.run_path(sys.argv[0], run_name="__main__")
 """
 
 
+# What Orca logs while it handles a key, the key's echo among it, from the
+# line that opens that handling to the one that closes it (or to the end of
+# a file still being written).
+KEY_HANDLING = re.compile(r"^vvvvv PROCESS ATSPI_KEY_.*?(?:^\^\^\^\^\^ PROCESS ATSPI_KEY_[^\n]*$|\Z)", re.M | re.S)
+# Orca 43's role name of a button; Orca 48 says "button".
+BUTTON = re.compile(r"(?<= )(?<!push )button(?=\.)")
+
+
 def utterances(text):
     """Orca's SPEECH OUTPUT lines in a debug file, each as one string,
-    without the echo of the keys pressed (logged with a space before the
-    voice). An utterance that runs over several lines has its continuation
-    indented. A word in capitals is logged with the voice it is raised in."""
-    found = re.findall(r"^[\d:.]+ - SPEECH OUTPUT: '(.*?)'( ?)(?: voice=\w+)?\[?\{", text, re.M | re.S)
-    return [re.sub(r"\n {18}", "\n", u) for u, echo in found if not echo]
-
-
-def other_orcas():
-    """Orca's own test for another instance: a process named orca of this user."""
-    return harness.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], None).stdout.split()
+    without the echo of the keys pressed. Orca 43 writes the voice's
+    settings straight after the closing quote, Orca 48 after a space. An
+    utterance that runs over several lines has its continuation indented.
+    A word in capitals is logged with the voice it is raised in. A button
+    is named as Orca 43 names it."""
+    found = re.findall(r"^[\d:.]+ - SPEECH OUTPUT: '(.*?)' ?(?:voice=\w+ ?)?\[?\{", KEY_HANDLING.sub("", text),
+                       re.M | re.S)
+    return [BUTTON.sub("push button", re.sub(r"\n {18}", "\n", u)) for u in found]
 
 
 class Session:
@@ -104,11 +120,8 @@ class Session:
         # The registry comes up on first use: here, not while Orca registers
         # its listeners, which it gives only a few seconds.
         pyatspi.Registry.getDesktop(0)
-        # Orca refuses to start beside another Orca of this user, and
-        # --replace would kill that one; wait for it to end instead.
-        self.until(lambda: not other_orcas(), "another Orca of this user to end")
         # Its output goes to this script's.
-        self.orca = harness.spawn([sys.executable, "-c", LINE_BUFFERED_ORCA, shutil.which("orca"),
+        self.orca = harness.spawn([sys.executable, "-c", ORCA_OF_ITS_OWN, shutil.which("orca"),
                                    "--debug-file=" + self.log], env=self.env, cwd=self.workdir,
                                   stdout=None, stderr=None)
         self.processes.append(self.orca)

@@ -19,12 +19,18 @@ import sys
 import tempfile
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Atspi, GLib
 
 sys.dont_write_bytecode = True  # no compiled copy of the harness in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import harness  # noqa: E402
 from harness import FACTS, INTRO, Failure, check  # noqa: E402
+
+# libatspi gives an application 800 ms to answer a call (15 s in its first
+# 15 s), then fails the call: a loaded machine can keep the program that
+# long from its bus. Its calls are bounded as every wait of the harness is,
+# against a hang only.
+Atspi.set_timeout(int(harness.WAIT * 1000), int(harness.WAIT * 1000))
 
 FIRST_QUIZ = FACTS["checkBoxQuizzes"][0]["title"]
 HINT = "Для продолжения щелкните кнопкой мыши или нажмите любую клавишу"
@@ -62,12 +68,40 @@ def showing(acc):
 
 
 def application(pid):
+    """The program's application on the AT-SPI desktop. The desktop may
+    still list an application that has ended (the program run before),
+    which answers with an error: the others are looked at all the same."""
     desktop = pyatspi.Registry.getDesktop(0)
     for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == "bukvograd" and app.get_process_id() == pid:
-            return app
+        try:
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == "bukvograd" and app.get_process_id() == pid:
+                return app
+        except GLib.Error:
+            continue
     return None
+
+
+def listed():
+    """What the AT-SPI desktop lists, for a failure's report: each
+    application's name and process, or the error it answers with."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    found = []
+    for i in range(desktop.childCount):
+        try:
+            app = desktop.getChildAtIndex(i)
+            found.append("nothing" if app is None else f"{app.name} (process {app.get_process_id()})")
+        except GLib.Error as error:
+            found.append(f"an error: {error.message}")
+    return found
+
+
+def find_application(pid, program):
+    """The program's application on the AT-SPI desktop, once it is there."""
+    try:
+        return wait_on_tree(lambda: application(pid), "the program on the AT-SPI desktop", program)
+    except Failure as failure:
+        raise Failure(f"{failure}; the desktop lists {listed() or 'nothing'}") from None
 
 
 def top_level(app, role, name):
@@ -130,7 +164,7 @@ def read_lesson(program, env, workdir):
     proc = harness.start_program(program, dict(env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
                                  workdir)
     try:
-        app = wait_on_tree(lambda: application(proc.pid), "the program on the AT-SPI desktop", proc)
+        app = find_application(proc.pid, proc)
 
         intro = wait_on_tree(lambda: top_level(app, pyatspi.ROLE_DIALOG, INTRO), "the intro window", proc)
         lesson = [n for n in nodes(intro) if "СИМВОЛЬНЫЕ ПЕРЕМЕННЫЕ" in n.name]

@@ -220,7 +220,7 @@ def silent_bus(program, workdir):
                           ("TCP on loopback", "tcp:host=127.0.0.1,port=0")]:
         for variable in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"):
             print(f"-- {name}, as {variable}", flush=True)
-            daemon, bus_address = harness.stoppable(harness.session_bus, address)
+            daemon, bus_address = harness.session_bus(address)
             daemon.send_signal(signal.SIGSTOP)
             try:
                 if variable == "DBUS_SESSION_BUS_ADDRESS":
@@ -469,7 +469,7 @@ def ended_within_bound(app, what):
 def stopped_display(program, workdir):
     for name, retry_box in [("the intro up", False), ("the retry box up", True)]:
         print(f"-- {name}", flush=True)
-        server, display = harness.stoppable(harness.start_x_server)
+        server, display = harness.start_x_server()
         app = None
         try:
             env = environment(workdir, DISPLAY=display)
@@ -516,12 +516,12 @@ def silent_displays(workdir):
     listener, number = silent_listener()
     yield "a TCP display on loopback that never answers", {"DISPLAY": f"127.0.0.1:{number}"}, []
     yield "the same display by its host's name", {"DISPLAY": f"localhost:{number}"}, [listener]
-    server, display = harness.stoppable(harness.start_x_server)
+    server, display = harness.start_x_server()
     server.send_signal(signal.SIGSTOP)
     yield "an X server stopped before the start", {"DISPLAY": display}, [server]
     env = environment(workdir)
     socket_name = "bukvograd-stopped-weston"
-    weston = harness.stoppable(harness.spawn, ["weston", "--backend=headless-backend.so", "--use-pixman",
+    weston = harness.spawn(["weston", "--backend=headless-backend.so", "--use-pixman",
                                                "--socket=" + socket_name], env=env, cwd=workdir)
     harness.wait(lambda: os.path.exists(os.path.join(env["XDG_RUNTIME_DIR"], socket_name)), "weston",
                  {"weston": weston})

@@ -39,6 +39,9 @@ SCENARIO is one of:
                 and the code table at a pager's request, and the intro under
                 the About box: each shows again with its owner, the modal
                 one holds the input, and the lesson goes on.
+  stalled_clicks  the window manager stopped for a moment while two boxes
+                of Form2 are clicked: both are checked, and the quiz takes
+                its answers.
 
 CTest runs it under dbus-run-session, so that the program finds a session bus
 as on a desktop. Window places come from the window definitions (the .ui
@@ -50,8 +53,10 @@ timeout; on a timeout the program is killed and the scenario fails. Exits 77
 import argparse
 import os
 import re
+import signal
 import sys
 import tempfile
+import threading
 import time
 import xml.etree.ElementTree as ET
 
@@ -189,6 +194,9 @@ class Session:
             return same
 
         self._until(settled, f"\"{title}\" to settle")
+        # A compositing window manager (mutter 48) shows a window a while
+        # after it has placed it, and input given before is lost.
+        self._until(lambda: self.x.on_screen(window), f"\"{title}\" to show on the screen")
         if self.on_first_sight and title not in self._seen:
             self._seen.add(title)
             self.on_first_sight(title, window, first, self.x.frame(window))
@@ -234,7 +242,12 @@ class Session:
         return int(fields["WIDTH"]), int(fields["HEIGHT"])
 
     def click(self, window, x, y):
+        """A left click, given once the X server has processed its release:
+        a window manager that holds a press with a grab until it lets it go
+        on holds the release too, which the server then gives wherever the
+        pointer is by that time, not where the click was."""
         self.xdotool("mousemove", "--window", window, x, y, "click", "1")
+        self._until(lambda: not self.x.buttons_down(), "the X server to release the button")
 
     def pick(self, popup, x, y):
         """A click on a popup's item as a hand makes it: the pointer comes
@@ -421,8 +434,9 @@ def close_quiz(session, forms):
     box = session.wait_window(MESSAGE)
     session.expect_shown(title, MESSAGE)
     session.close_by_wm(window)
-    # The window manager handles requests in order: once it has activated the
-    # box, it has passed the close on to the program too.
+    # The Return must come after the close has reached the program: once the
+    # window manager has answered a later request, it has passed the close on.
+    harness.window_manager_round_trip(session.x, {"the program": session.app})
     session.key(box, "Return")
     session.wait_gone(box, MESSAGE)
     if session.app.poll() is not None:
@@ -799,24 +813,6 @@ def destroyed(session, forms):
         then()
 
 
-def window_manager_caught_up(session):
-    """Returns once the window manager has handled every request this
-    script's connection sent it before: it answers a frame request for a
-    window of the script's own, and it handles requests in order."""
-    probe = session.x.create_window()
-
-    def answered():
-        if session.x.cardinals(probe, "_NET_FRAME_EXTENTS"):
-            return True
-        session.x.request_frame_extents(probe)
-        return False
-
-    try:
-        session.wait_until(answered, "the window manager to answer a frame request")
-    finally:
-        session.x.destroy(probe)
-
-
 def minimise_by_pager(session, window, title, other, active=None):
     """The window manager's minimise of a window while a modal one is up,
     asked as a pager asks it (ICCCM's WM_CHANGE_STATE to IconicState); once it
@@ -825,7 +821,7 @@ def minimise_by_pager(session, window, title, other, active=None):
     the window manager refused or the program showed them again."""
     step(f"{title}: minimised by a pager's request")
     session.x.iconify(window)
-    window_manager_caught_up(session)
+    harness.window_manager_round_trip(session.x, {"the program": session.app})
     windows = [(window, title), other]
     active = active or window
     normal_state = 1
@@ -888,6 +884,51 @@ def minimised(session, forms):
     session.expect_exit_0()
 
 
+# How long the window manager stands still: longer than two clicks take,
+# shorter than any wait's bound.
+STALL = 0.8
+
+
+def stalled_clicks(session, forms):
+    """The window manager stopped (as a loaded machine can stop it) while
+    two boxes are clicked: it holds each press on a client window until it
+    lets it go on, so the second click must wait for the first one's
+    release, or that release lands on the second box and the first box,
+    pressed but released outside, stays clear. Then the quiz's answers are
+    given and taken."""
+    session.start()
+    intro_definition = Definition(os.path.join(forms, "Unit1.ui"))
+    intro = session.wait_window(INTRO)
+    click_lesson_panel(session, intro, intro_definition)
+    unit, title = QUIZZES[0]
+    definition = Definition(os.path.join(forms, unit))
+    window = session.wait_window(title)
+    top = client_offset(session, window, definition)
+    wm = session.processes[-1]
+    first, second, *others = CHECKED[unit]
+    step(f"{title}: {first} and {second} clicked, the window manager stopped for {STALL} s")
+    wm.send_signal(signal.SIGSTOP)
+    resume = threading.Timer(STALL, wm.send_signal, [signal.SIGCONT])
+    resume.start()
+    try:
+        for name in (first, second):
+            x, y = definition.centre(name)
+            session.click(window, x, y + top)
+    finally:
+        resume.join()
+    step(f"{title}: {', '.join(others)} and '>'")
+    for name in [*others, "Button1"]:
+        x, y = definition.centre(name)
+        session.click(window, x, y + top)
+    dismiss_message(session, title)
+    try:
+        next_quiz = session.wait_window(QUIZZES[1][1])
+    except Failure:
+        raise Failure(f"\"{title}\" did not take its answers: a click in the stall missed its box") from None
+    session.close_by_wm(next_quiz)
+    session.expect_exit_0()
+
+
 SCENARIOS = {
     "whole_lesson": whole_lesson,
     "close_quiz": close_quiz,
@@ -897,6 +938,7 @@ SCENARIOS = {
     "table_escape": table_escape,
     "destroyed": destroyed,
     "minimised": minimised,
+    "stalled_clicks": stalled_clicks,
 }
 
 

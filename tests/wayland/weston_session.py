@@ -137,7 +137,7 @@ class Session:
         if scenario == "asked":
             env["QT_QPA_PLATFORM"] = "wayland"
         self.app = harness.start_program(self.args.program, env, self.workdir)
-        return wait_on_tree(lambda: application(self.app.pid), "the program on the AT-SPI desktop", self.app)
+        return find_application(self.app.pid, self.app)
 
     def x_windows(self, title):
         """The program's mapped X windows of that title on the X display."""
@@ -277,11 +277,11 @@ def main():
                     missing=[] if os.path.exists(plugin) else ["Qt's Wayland platform (qt6-wayland)"])
 
     # The reader test's helpers; they need pyatspi, looked for above.
-    global pyatspi, wait_on_tree, nodes, application, top_level, press, pass_quiz, answer_message, labelled_by
+    global pyatspi, wait_on_tree, nodes, find_application, top_level, press, pass_quiz, answer_message, labelled_by
     global QUIZZES, LAST_QUIZ
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "atspi"))
     import pyatspi
-    from read_lesson import (wait_on_tree, nodes, application, top_level, press, pass_quiz, answer_message,
+    from read_lesson import (wait_on_tree, nodes, find_application, top_level, press, pass_quiz, answer_message,
                              labelled_by, QUIZZES, LAST_QUIZ)
 
     os.makedirs(args.shots, exist_ok=True)
