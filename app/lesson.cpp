@@ -11,7 +11,7 @@
 #include "forms/Unit9.h"
 #include "desktop/desktop.h"
 #include "toolkit/application.h"
-#include "toolkit/preparation.h"
+#include "toolkit/drawahead.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -189,7 +189,7 @@ int lessonMain()
         Application->CreateForm(Form3);
         Application->CreateForm(Form4);
         Application->CreateForm(Form5);
-        Toolkit::prepareInTurn({Form1, Form2, Form3, Form4, Form5});
+        Toolkit::drawAheadInTurn({Form1, Form2, Form3, Form4, Form5});
         Desktop::serveEarlySignals();
         Application->Run();
     } catch (const std::exception &e) {
