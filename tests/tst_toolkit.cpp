@@ -13,7 +13,7 @@
 #include "forms/Unit6.h"
 #include "forms/Unit9.h"
 #include "toolkit/application.h"
-#include "toolkit/control.h"
+#include "toolkit/controlinterfaces.h"
 #include "toolkit/controls.h"
 #include "toolkit/fonts.h"
 #include "toolkit/pictures.h"
