@@ -133,7 +133,7 @@ void tst_Toolkit::loadErrors()
             break;
         }
     } catch (const Exception &e) {
-        message = e.Message;
+        message = QString::fromUtf8(e.what());
     }
     QVERIFY2(message.contains(mentions), qPrintable(message));
 }
@@ -267,6 +267,18 @@ std::vector<std::unique_ptr<TForm>> lessonWindows()
     windows.push_back(std::make_unique<TForm5>());
     windows.push_back(std::make_unique<TForm9>());
     return windows;
+}
+
+// A lesson given to a label as a window's definition gives it: the file its
+// RichText names, read at the window's load.
+void loadLesson(TRTFLabel *label, const QByteArray &rtf)
+{
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    QCOMPARE(file.write(rtf), rtf.size());
+    file.close();
+    label->setProperty("RichText", file.fileName());
+    label->Loaded();
 }
 
 } // namespace
@@ -518,8 +530,8 @@ void tst_Toolkit::rtfLabelReadAloud()
     label->setGeometry(0, 0, 300, 80);
     label->setToolTip(QStringLiteral("Подсказка"));
     // A centred heading, an empty paragraph, then a line spread with spaces.
-    label->SetRichText("{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fcharset204 Arial;}}"
-                       "\\qc \\'cf\\'f0\\'e8\\'ec\\'e5\\'f0:\\par\\par\\ql    A1$=\"\\'f2\\'e5\\'ea\\'f1\\'f2\"      \\par}");
+    loadLesson(label, "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fcharset204 Arial;}}"
+               "\\qc \\'cf\\'f0\\'e8\\'ec\\'e5\\'f0:\\par\\par\\ql    A1$=\"\\'f2\\'e5\\'ea\\'f1\\'f2\"      \\par}");
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(label);
     QVERIFY(iface);
     QCOMPARE(iface->role(), QAccessible::StaticText);
@@ -529,7 +541,7 @@ void tst_Toolkit::rtfLabelReadAloud()
     QCOMPARE(iface->parent(), QAccessible::queryAccessibleInterface(&window));
     QVERIFY(iface->parent()->indexOfChild(iface) >= 0);
 
-    label->SetRichText("{\\rtf1\\ansi A\\par B\\par}");
+    loadLesson(label, "{\\rtf1\\ansi A\\par B\\par}");
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("A\nB"));
     // Nothing a pupil sees has changed.
     QCOMPARE(label->focusPolicy(), Qt::NoFocus);
@@ -539,7 +551,7 @@ void tst_Toolkit::rtfLabelPressedLikeAClick()
 {
     QWidget window;
     auto label = new TRTFLabel(&window);
-    label->SetRichText("{\\rtf1\\ansi A\\par}");
+    loadLesson(label, "{\\rtf1\\ansi A\\par}");
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(label);
     QVERIFY(iface && iface->actionInterface());
     // Nothing to press while a click does nothing.
