@@ -258,7 +258,7 @@ Timing time(const QByteArray &bytes, const QByteArray &reference, const std::vec
 
 void row(const char *name, qsizetype size, const Timing &t)
 {
-    std::printf("%-42s %7lld %9.2f %9.2f %9.2f %7.2f ×  %s\n", name, static_cast<long long>(size), t.ms.median,
+    std::printf("%-42s %7lld %9.2f %9.2f %9.2f %7.2f ×  %s\n", name, qlonglong{size}, t.ms.median,
                 t.ms.min, t.ms.max, t.ratio.median, t.ratio.median <= GoalRatio ? "within" : "OVER");
 }
 
@@ -283,7 +283,7 @@ int main(int argc, char **argv)
         widthList += (widthList.isEmpty() ? "" : ", ") + QByteArray::number(w);
     std::printf("rtf::read and layout at %s px, %d runs per case, each against an ordinary\n"
                 "%lld-byte lesson-like document run alternately; goal %.0f × per 64 KiB input\n\n",
-                widthList.constData(), Runs, static_cast<long long>(reference.size()), GoalRatio);
+                widthList.constData(), Runs, qlonglong{reference.size()}, GoalRatio);
     std::printf("%-42s %7s %9s %9s %9s %9s  %s\n", "case", "bytes", "median ms", "min ms", "max ms", "ratio", "goal");
     std::vector<double> referenceMs;
     int over = 0;
@@ -306,7 +306,7 @@ int main(int argc, char **argv)
     }
     if (!referenceMs.empty()) {
         const Stats r = stats(referenceMs);
-        std::printf("%-42s %7lld %9.2f %9.2f %9.2f\n", "the ordinary document", static_cast<long long>(reference.size()),
+        std::printf("%-42s %7lld %9.2f %9.2f %9.2f\n", "the ordinary document", qlonglong{reference.size()},
                     r.median, r.min, r.max);
         std::printf("%d of the cases over the goal\n", over);
     }
@@ -320,7 +320,7 @@ int main(int argc, char **argv)
         if (file.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = file.readAll();
             std::vector<double> unused;
-            row(qPrintable(u"lesson "_qs + name), bytes.size(), time(bytes, reference, widths, unused));
+            row(qPrintable(QStringLiteral("lesson ") + name), bytes.size(), time(bytes, reference, widths, unused));
         }
     }
     return 0;

@@ -148,8 +148,8 @@ void tst_Toolkit::eventsBoundByName()
 
     QTest::mouseClick(form.centralWidget(), Qt::LeftButton, {}, QPoint(150, 110));
     QTest::mouseClick(form.centralWidget(), Qt::RightButton, {}, QPoint(150, 110));
-    QCOMPARE(form.calls, QStringList{"FormClick:TestForm"});
-    QVERIFY(!form.calls.contains("Unbound"));
+    QCOMPARE(form.calls, QStringList{u"FormClick:TestForm"_s});
+    QVERIFY(!form.calls.contains(u"Unbound"_s));
     form.hide();
 }
 
@@ -160,7 +160,7 @@ void tst_Toolkit::inheritedHandlersBound()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::mouseClick(form.centralWidget(), Qt::LeftButton, {}, QPoint(150, 110));
     form.Close();
-    QCOMPARE(form.calls, QStringList({"FormClick", "base FormClose"}));
+    QCOMPARE(form.calls, QStringList({u"FormClick"_s, u"base FormClose"_s}));
 }
 
 void tst_Toolkit::exceptionInHandlerShownAndLoopGoesOn()
@@ -170,13 +170,13 @@ void tst_Toolkit::exceptionInHandlerShownAndLoopGoesOn()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     MessageAnswerer answers;
     QTest::mouseClick(form.Button1, Qt::LeftButton);
-    QTRY_COMPARE(answers.texts, QStringList{"Сбой в обработчике"});
+    QTRY_COMPARE(answers.texts, QStringList{u"Сбой в обработчике"_s});
     QVERIFY(answers.anyCritical);
-    QCOMPARE(answers.captions, QStringList{"Буквоград"});
+    QCOMPARE(answers.captions, QStringList{u"Буквоград"_s});
     // The loop went on: the next click is handled the same way.
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     QTRY_COMPARE(answers.texts.size(), 2);
-    QCOMPARE(form.calls, QStringList({"Button1Click:Button1", "Button1Click:Button1"}));
+    QCOMPARE(form.calls, QStringList({u"Button1Click:Button1"_s, u"Button1Click:Button1"_s}));
     form.hide();
 }
 
@@ -197,7 +197,7 @@ void tst_Toolkit::closeActionDecides()
     form.Show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.Close();
-    QCOMPARE(form.calls, QStringList{"FormClose"});
+    QCOMPARE(form.calls, QStringList{u"FormClose"_s});
     QCOMPARE(!form.isVisible(), hidden);
     QVERIFY(!Application->Terminated()); // not the main window
     form.hide();
@@ -295,7 +295,7 @@ void tst_Toolkit::everyControlClassLoads()
             if (!name.startsWith('T') || holders.contains(name))
                 continue;
             classes << name;
-            QVERIFY2(dynamic_cast<Toolkit::Control *>(w), name + ' ' + w->objectName().toLatin1());
+            QVERIFY2(dynamic_cast<Toolkit::Control *>(w), (name + ' ' + w->objectName().toLatin1()).constData());
         }
     }
     // Every kind of control of the definitions was seen.
@@ -402,9 +402,9 @@ void tst_Toolkit::fontconfigOfTheUserKept_data()
 void tst_Toolkit::fontconfigOfTheUserKept()
 {
     QFETCH(QByteArray, variable);
-    qputenv(variable, "");
+    qputenv(variable.constData(), "");
     const bool used = Desktop::useDesignFontFolder();
-    qunsetenv(variable);
+    qunsetenv(variable.constData());
     QVERIFY(!used);
 }
 
@@ -495,7 +495,7 @@ void tst_Toolkit::messageBoxAsDesigned()
     const QString &retry = LessonFacts::lesson().messages.retry;
     ShowMessage(retry);
     QCOMPARE(answers.texts, QStringList{retry});
-    QCOMPARE(answers.captions, QStringList{"Буквоград"});
+    QCOMPARE(answers.captions, QStringList{u"Буквоград"_s});
     QVERIFY(answers.allPlain);
 }
 
