@@ -12,7 +12,7 @@
 #include "desktop/desktop.h"
 #include "desktop/lines.h"
 #include "toolkit/application.h"
-#include "toolkit/preparation.h"
+#include "toolkit/drawahead.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -195,7 +195,7 @@ int lessonMain(std::chrono::milliseconds endWithin)
         Application->CreateForm(Form3);
         Application->CreateForm(Form4);
         Application->CreateForm(Form5);
-        Toolkit::prepareInTurn({Form1, Form2, Form3, Form4, Form5});
+        Toolkit::drawAheadInTurn({Form1, Form2, Form3, Form4, Form5});
         Application->Run();
     } catch (const std::exception &e) {
         Application->ShowException(e);

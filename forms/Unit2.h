@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "forms/quizframe.h"
+#include "forms/quizform.h"
 #include "ui_Unit2.h"
 
 class TForm2 : public TQuizForm, public Ui::TForm2

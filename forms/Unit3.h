@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "forms/quizframe.h"
+#include "forms/quizform.h"
 #include "ui_Unit3.h"
 
 class TForm3 : public TQuizForm, public Ui::TForm3

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "forms/quizframe.h"
+#include "forms/quizform.h"
 #include "ui_Unit5.h"
 
 class TForm4 : public TQuizForm, public Ui::TForm4

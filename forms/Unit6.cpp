@@ -3,7 +3,7 @@
 #include "forms/Unit6.h"
 
 #include "forms/Unit9.h"
-#include "forms/quizframe.h"
+#include "forms/quizform.h"
 #include "toolkit/application.h"
 
 #include <utility>

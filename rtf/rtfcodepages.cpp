@@ -37,7 +37,7 @@ QString fromCyrillic1251(QByteArrayView bytes)
     QString out(bytes.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
-        out[i] = byte < 0x80 ? QChar(byte) : QChar(Cyrillic1251[byte - 0x80]);
+        out[i] = QChar(byte < 0x80 ? char16_t(byte) : Cyrillic1251[byte - 0x80]);
     }
     return out;
 }
@@ -85,7 +85,7 @@ QChar symbolChar(unsigned char byte)
     case 0xB9: return QChar(0x2260); // not equal
     case 0xBB: return QChar(0x2248); // almost equal
     case 0xBC: return QChar(0x2026); // ellipsis
-    default: return QChar(byte);
+    default: return QChar(char16_t(byte));
     }
 }
 

@@ -63,8 +63,10 @@ ensure_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends $missing
 }
 
+# Configures and builds one preset of CMakePresets.json, in build/PRESET;
+# further arguments go to the configure step.
 build() {
-    local dir="$1"; shift
-    cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-    cmake --build "$dir" --parallel "$(nproc)"
+    local preset="$1"; shift
+    (cd "$ROOT" && cmake --preset "$preset" "$@" >/dev/null)
+    cmake --build "$ROOT/build/$preset" --parallel "$(nproc)"
 }

@@ -28,7 +28,7 @@ public:
     TCloseAction closeAction = caHide;
 
 public slots:
-    void FormClick(TObject *Sender) { calls << u"FormClick:"_qs + Sender->objectName(); }
+    void FormClick(TObject *Sender) { calls << QStringLiteral("FormClick:") + Sender->objectName(); }
     void FormKeyPress(TObject *, QChar &Key) { keys << Key; }
     void FormClose(TObject *, TCloseAction &Action)
     {
@@ -37,7 +37,7 @@ public slots:
     }
     void Button1Click(TObject *Sender)
     {
-        calls << u"Button1Click:"_qs + Sender->objectName();
+        calls << QStringLiteral("Button1Click:") + Sender->objectName();
         throw Exception(QStringLiteral("Сбой в обработчике"));
     }
     // Named by no definition, so never called.

@@ -4,6 +4,7 @@
 #include "toolkit/application.h"
 
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTest>
 
 // A Wayland desktop finds the window's icon and name through the desktop
@@ -13,8 +14,15 @@ class tst_DesktopEntry : public QObject
     Q_OBJECT
 
 private slots:
+    void init();
     void namesTheInstalledEntry();
 };
+
+void tst_DesktopEntry::init()
+{
+    // Starting the program must not make Qt complain.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+}
 
 void tst_DesktopEntry::namesTheInstalledEntry()
 {

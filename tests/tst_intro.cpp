@@ -22,6 +22,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QToolTip>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Cyrillic keys are their capital letters' code points.
@@ -105,9 +107,9 @@ void tst_Intro::startupShowsTheIntroAlone()
         QStringList order;
         for (TForm *f : Application->Forms())
             order << f->objectName();
-        QCOMPARE(order, QStringList({"Form1", "Form2", "AboutBox", "Form9", "Form3", "Form4", "Form5"}));
+        QCOMPARE(order, QStringList({u"Form1"_s, u"Form2"_s, u"AboutBox"_s, u"Form9"_s, u"Form3"_s, u"Form4"_s, u"Form5"_s}));
         QCOMPARE(Application->MainForm(), Form1);
-        QCOMPARE(visibleForms(), QStringList{"Form1"});
+        QCOMPARE(visibleForms(), QStringList{u"Form1"_s});
         QVERIFY(centredOn(Form1, screenCentre()));
         // The intro and the quizzes carry the icon, and through them the
         // taskbar; the dialogs a blank one, so that no window manager puts
@@ -133,7 +135,7 @@ void tst_Intro::startupShowsTheIntroAlone()
     });
     QVERIFY(run.ended);
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(counter.shown.keys(), QStringList{"Form1"});
+    QCOMPARE(counter.shown.keys(), QStringList{u"Form1"_s});
 }
 
 void tst_Intro::introWindowAsDesigned()
@@ -249,10 +251,10 @@ void tst_Intro::handOver()
     ShowCounter counter;
     const LessonRun run = runLesson([&] {
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        QWidget *target = where == "panel" ? static_cast<QWidget *>(Form1->RTFLabel1)
-                          : where == "status" ? static_cast<QWidget *>(Form1->StatusBar1)
+        QWidget *target = where == u"panel" ? static_cast<QWidget *>(Form1->RTFLabel1)
+                          : where == u"status" ? static_cast<QWidget *>(Form1->StatusBar1)
                                               : Form1->centralWidget();
-        if (where == "client")
+        if (where == u"client")
             QVERIFY(!target->childAt(at)); // really the bare client area
         switch (act) {
         case Act::LeftClick:
@@ -270,18 +272,18 @@ void tst_Intro::handOver()
         }
         QCoreApplication::processEvents();
         if (handsOver) {
-            QTRY_COMPARE(visibleForms(), QStringList{"Form2"});
+            QTRY_COMPARE(visibleForms(), QStringList{u"Form2"_s});
             QVERIFY(QTest::qWaitForWindowExposed(Form2));
         } else {
-            QCOMPARE(visibleForms(), QStringList{"Form1"});
+            QCOMPARE(visibleForms(), QStringList{u"Form1"_s});
         }
         QWidget *top = handsOver ? static_cast<QWidget *>(Form2) : Form1;
         top->close();
     });
     QVERIFY(run.ended);
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(counter.shown.value("Form2"), handsOver ? 1 : 0);
-    QCOMPARE(counter.shown.value("Form1"), 1);
+    QCOMPARE(counter.shown.value(u"Form2"_s), handsOver ? 1 : 0);
+    QCOMPARE(counter.shown.value(u"Form1"_s), 1);
 }
 
 void tst_Intro::altEfOpensTheMenu()
@@ -290,10 +292,10 @@ void tst_Intro::altEfOpensTheMenu()
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         altEf();
         QTRY_VERIFY(Form1->N1->isVisible());
-        QCOMPARE(visibleForms(), QStringList{"Form1"});
+        QCOMPARE(visibleForms(), QStringList{u"Form1"_s});
         QTest::keyClick(Form1->N1, Qt::Key_Escape);
         QTRY_VERIFY(!Form1->N1->isVisible());
-        QCOMPARE(visibleForms(), QStringList{"Form1"});
+        QCOMPARE(visibleForms(), QStringList{u"Form1"_s});
         // The menu's "Выход" by keyboard, as a pupil would leave.
         altEf();
         QTRY_VERIFY(Form1->N1->isVisible());
@@ -313,7 +315,7 @@ void tst_Intro::exitCommandEndsAtOnce()
     });
     QVERIFY(run.ended);
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(counter.shown.keys(), QStringList{"Form1"});
+    QCOMPARE(counter.shown.keys(), QStringList{u"Form1"_s});
     QVERIFY(answers.texts.isEmpty());
 }
 
@@ -358,8 +360,8 @@ void tst_Intro::tooltip()
     QFETCH(QPoint, at);
     const LessonRun run = runLesson([&] {
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        QWidget *w = where == "panel" ? static_cast<QWidget *>(Form1->RTFLabel1)
-                     : where == "status" ? static_cast<QWidget *>(Form1->StatusBar1)
+        QWidget *w = where == u"panel" ? static_cast<QWidget *>(Form1->RTFLabel1)
+                     : where == u"status" ? static_cast<QWidget *>(Form1->StatusBar1)
                                          : Form1->centralWidget();
         QVERIFY(!QToolTip::isVisible());
         QHelpEvent help(QEvent::ToolTip, at, w->mapToGlobal(at));
@@ -422,10 +424,10 @@ void tst_Intro::aboutBoxCloses()
         QCOMPARE(AboutBox->ModalResult(), result);
         QVERIFY(!AboutBox->isVisible());
         QVERIFY(!Application->Terminated());
-        QCOMPARE(visibleForms(), QStringList{"Form1"});
+        QCOMPARE(visibleForms(), QStringList{u"Form1"_s});
         // The intro still hands over.
         QTest::mouseClick(Form1->RTFLabel1, Qt::LeftButton);
-        QTRY_COMPARE(visibleForms(), QStringList{"Form2"});
+        QTRY_COMPARE(visibleForms(), QStringList{u"Form2"_s});
         Form2->close();
     });
     QVERIFY(run.ended);

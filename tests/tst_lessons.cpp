@@ -142,6 +142,7 @@ class TestLessons : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void file_data();
     void file();
     void fontTable_data();
@@ -153,6 +154,12 @@ private slots:
 void TestLessons::initTestCase()
 {
     Toolkit::installFontSubstitutions();
+}
+
+void TestLessons::init()
+{
+    // Reading and laying the lessons out must not make Qt complain.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
 }
 
 static void perDocumentRows()

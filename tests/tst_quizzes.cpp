@@ -187,6 +187,14 @@ int frameLinePixelsOver(QWidget *label, TBevel *frame)
     return count;
 }
 
+// A raised bevel has the light colour along its top edge, a lowered one the
+// shadow's.
+bool litFromAbove(TBevel *bevel)
+{
+    const QImage image = bevel->grab().toImage();
+    return image.pixel(image.width() / 2, 0) == bevel->palette().color(QPalette::Light).rgb();
+}
+
 // A window of the lesson as its definition builds it, not the program's own.
 TForm *newForm(const QString &name)
 {
@@ -311,8 +319,8 @@ void tst_Quizzes::checkBoxWindow()
             QCOMPARE(w->metaObject()->className(), c.className);
             QCOMPARE(w->geometry(), c.place);
         }
-        QCOMPARE(control<TBevel>(window, "Bevel1")->BevelStyle(), TBevel::bsRaised);
-        QCOMPARE(control<TBevel>(window, "Bevel4")->BevelStyle(), TBevel::bsLowered);
+        QVERIFY(litFromAbove(control<TBevel>(window, "Bevel1"))); // raised
+        QVERIFY(!litFromAbove(control<TBevel>(window, "Bevel4"))); // lowered
         QVERIFY(control<TRTFLabel>(window, "RTFLabel1")->document());
 
         auto prompt = control<QWidget>(window, "Label8");

@@ -435,7 +435,7 @@ private:
 
     QPoint somewhereIn(const QRect &r)
     {
-        return {r.x() + int(m_rng.bounded(qMax(1, r.width()))), r.y() + int(m_rng.bounded(qMax(1, r.height())))};
+        return {r.x() + m_rng.bounded(qMax(1, r.width())), r.y() + m_rng.bounded(qMax(1, r.height()))};
     }
 
     void act()

@@ -17,6 +17,8 @@
 #include <QTextLayout>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The header the lesson documents start with: fonts 0-3 as in the lessons,
@@ -137,18 +139,18 @@ void tst_RtfReader::signature_data()
     QTest::addColumn<QString>("reason"); // part of the reason given, empty when read
 
     const QByteArray largest = QByteArray("{\\rtf1 ") + QByteArray(rtf::MaxDocumentSize - 8, 'x') + "}";
-    QTest::newRow("empty") << QByteArray() << u"пустой"_qs;
-    QTest::newRow("only whitespace") << QByteArray(" \r\n\t") << u"не документ RTF"_qs;
-    QTest::newRow("plain text") << QByteArray("Hello {\\rtf1 x}") << u"не документ RTF"_qs;
-    QTest::newRow("cut signature") << QByteArray("{\\rt") << u"не документ RTF"_qs;
-    QTest::newRow("no brace") << QByteArray("\\rtf1 x}") << u"не документ RTF"_qs;
-    QTest::newRow("uppercase") << QByteArray("{\\RTF1 x}") << u"не документ RTF"_qs;
+    QTest::newRow("empty") << QByteArray() << u"пустой"_s;
+    QTest::newRow("only whitespace") << QByteArray(" \r\n\t") << u"не документ RTF"_s;
+    QTest::newRow("plain text") << QByteArray("Hello {\\rtf1 x}") << u"не документ RTF"_s;
+    QTest::newRow("cut signature") << QByteArray("{\\rt") << u"не документ RTF"_s;
+    QTest::newRow("no brace") << QByteArray("\\rtf1 x}") << u"не документ RTF"_s;
+    QTest::newRow("uppercase") << QByteArray("{\\RTF1 x}") << u"не документ RTF"_s;
     QTest::newRow("minimal") << QByteArray("{\\rtf1 x}") << QString();
     QTest::newRow("leading whitespace") << QByteArray(" \r\n\t{\\rtf1 x}") << QString();
     QTest::newRow("signature only") << QByteArray("{\\rtf") << QString();
     QTest::newRow("largest read") << largest << QString();
-    QTest::newRow("one byte larger") << largest + " " << u"слишком велик"_qs;
-    QTest::newRow("larger, not RTF") << QByteArray(rtf::MaxDocumentSize + 1, 'x') << u"слишком велик"_qs;
+    QTest::newRow("one byte larger") << largest + " " << u"слишком велик"_s;
+    QTest::newRow("larger, not RTF") << QByteArray(rtf::MaxDocumentSize + 1, 'x') << u"слишком велик"_s;
 }
 
 void tst_RtfReader::signature()
@@ -177,11 +179,11 @@ void tst_RtfReader::documentDefaults_data()
     QTest::addColumn<QStringList>("families");
     QTest::addColumn<qreal>("tabDistance");
 
-    QTest::newRow("lesson header") << lesson("x") << QStringList{"MS Sans Serif"} << 48.0;
+    QTest::newRow("lesson header") << lesson("x") << QStringList{u"MS Sans Serif"_s} << 48.0;
     QTest::newRow("deff picks the font")
-        << QByteArray("{\\rtf1\\deff1{\\fonttbl{\\f0 A;}{\\f1 B;}}x}") << QStringList{"B"} << 48.0;
-    QTest::newRow("deftab") << QByteArray("{\\rtf1\\deftab360{\\fonttbl{\\f0 A;}}x}") << QStringList{"A"} << 24.0;
-    QTest::newRow("deftab zero") << QByteArray("{\\rtf1\\deftab0{\\fonttbl{\\f0 A;}}x}") << QStringList{"A"} << 48.0;
+        << QByteArray("{\\rtf1\\deff1{\\fonttbl{\\f0 A;}{\\f1 B;}}x}") << QStringList{u"B"_s} << 48.0;
+    QTest::newRow("deftab") << QByteArray("{\\rtf1\\deftab360{\\fonttbl{\\f0 A;}}x}") << QStringList{u"A"_s} << 24.0;
+    QTest::newRow("deftab zero") << QByteArray("{\\rtf1\\deftab0{\\fonttbl{\\f0 A;}}x}") << QStringList{u"A"_s} << 48.0;
 }
 
 void tst_RtfReader::documentDefaults()
@@ -205,31 +207,31 @@ void tst_RtfReader::fontTable_data()
     QTest::addColumn<int>("styleHint");
     QTest::addColumn<int>("number"); // of the font-table entry used
 
-    QTest::newRow("nil") << lesson("\\f0 x") << QStringList{"MS Sans Serif"} << int(QFont::AnyStyle) << 0;
+    QTest::newRow("nil") << lesson("\\f0 x") << QStringList{u"MS Sans Serif"_s} << int(QFont::AnyStyle) << 0;
     QTest::newRow("roman, falt appended")
-        << lesson("\\f3 x") << QStringList{"Times New Roman Cyr", "Times New Roman"} << int(QFont::Serif) << 3;
-    QTest::newRow("swiss") << lesson("\\f2 x") << QStringList{"Arial"} << int(QFont::SansSerif) << 2;
+        << lesson("\\f3 x") << QStringList{u"Times New Roman Cyr"_s, u"Times New Roman"_s} << int(QFont::Serif) << 3;
+    QTest::newRow("swiss") << lesson("\\f2 x") << QStringList{u"Arial"_s} << int(QFont::SansSerif) << 2;
     QTest::newRow("modern")
-        << QByteArray("{\\rtf1{\\fonttbl{\\f5\\fmodern\\fprq1 Courier New;}}\\f5 x}") << QStringList{"Courier New"}
+        << QByteArray("{\\rtf1{\\fonttbl{\\f5\\fmodern\\fprq1 Courier New;}}\\f5 x}") << QStringList{u"Courier New"_s}
         << int(QFont::TypeWriter) << 5;
-    QTest::newRow("script") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fscript Script;}}x}") << QStringList{"Script"}
+    QTest::newRow("script") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fscript Script;}}x}") << QStringList{u"Script"_s}
                             << int(QFont::AnyStyle) << 0;
     QTest::newRow("without inner groups")
         << QByteArray("{\\rtf1{\\fonttbl\\f0\\fswiss Arial;\\f1\\fmodern Courier New;}\\f1 x}")
-        << QStringList{"Courier New"} << int(QFont::TypeWriter) << 1;
+        << QStringList{u"Courier New"_s} << int(QFont::TypeWriter) << 1;
     QTest::newRow("spaces trimmed") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\froman   Old Face  ;}}x}")
-                                    << QStringList{"Old Face"} << int(QFont::Serif) << 0;
+                                    << QStringList{u"Old Face"_s} << int(QFont::Serif) << 0;
     QTest::newRow("panose skipped")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0\\froman\\fcharset0\\fprq2{\\*\\panose 02020603050405020304}Times New Roman;}}x}")
-        << QStringList{"Times New Roman"} << int(QFont::Serif) << 0;
+        << QStringList{u"Times New Roman"_s} << int(QFont::Serif) << 0;
     QTest::newRow("name in its charset")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset204 \\'cf\\'f0\\'e8\\'ec\\'e5\\'f0;}}x}")
         << QStringList{QStringLiteral(u"Пример")} << int(QFont::AnyStyle) << 0;
     QTest::newRow("unknown index keeps default")
-        << QByteArray("{\\rtf1\\deff1{\\fonttbl{\\f0\\froman A;}{\\f1\\fswiss B;}}\\f9 x}") << QStringList{"B"}
+        << QByteArray("{\\rtf1\\deff1{\\fonttbl{\\f0\\froman A;}{\\f1\\fswiss B;}}\\f9 x}") << QStringList{u"B"_s}
         << int(QFont::SansSerif) << 1;
     QTest::newRow("table after the text")
-        << QByteArray("{\\rtf1\\f1 y{\\fonttbl{\\f0 A;}{\\f1\\fswiss B;}}x}") << QStringList{"B"} << int(QFont::SansSerif) << 1;
+        << QByteArray("{\\rtf1\\f1 y{\\fonttbl{\\f0 A;}{\\f1\\fswiss B;}}x}") << QStringList{u"B"_s} << int(QFont::SansSerif) << 1;
 }
 
 void tst_RtfReader::fontTable()
@@ -257,18 +259,18 @@ void tst_RtfReader::familyResolver_data()
     QTest::addColumn<int>("names"); // face names in the font table
 
     QTest::newRow("name and falt to one family, many runs")
-        << lesson("\\f3 a\\f2 b\\f3\\b c\\par\\f3 d\\par\\f0 e") << QStringList{"Serif Face"}
-        << QStringList{"Sans Face"} << 5;
-    QTest::newRow("one name") << lesson("\\f2 x") << QStringList{"Sans Face"} << QStringList{"Sans Face"} << 5;
+        << lesson("\\f3 a\\f2 b\\f3\\b c\\par\\f3 d\\par\\f0 e") << QStringList{u"Serif Face"_s}
+        << QStringList{u"Sans Face"_s} << 5;
+    QTest::newRow("one name") << lesson("\\f2 x") << QStringList{u"Sans Face"_s} << QStringList{u"Sans Face"_s} << 5;
     QTest::newRow("an unknown name kept")
-        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\froman Old Face;}}x}") << QStringList{"Old Face"}
-        << QStringList{"Old Face"} << 1;
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\froman Old Face;}}x}") << QStringList{u"Old Face"_s}
+        << QStringList{u"Old Face"_s} << 1;
     QTest::newRow("falt kept beside a mapped name")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0\\froman{\\*\\falt Old Face}Arial;}}x}")
-        << QStringList{"Sans Face", "Old Face"} << QStringList{"Sans Face", "Old Face"} << 2;
+        << QStringList{u"Sans Face"_s, u"Old Face"_s} << QStringList{u"Sans Face"_s, u"Old Face"_s} << 2;
     QTest::newRow("a name mapped to nothing dropped")
-        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\froman{\\*\\falt Arial}Gone;}}x}") << QStringList{"Sans Face"}
-        << QStringList{"Sans Face"} << 2;
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\froman{\\*\\falt Arial}Gone;}}x}") << QStringList{u"Sans Face"_s}
+        << QStringList{u"Sans Face"_s} << 2;
 }
 
 void tst_RtfReader::familyResolver()
@@ -507,21 +509,21 @@ void tst_RtfReader::paragraphs_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QStringList>("blocks");
 
-    QTest::newRow("ends with par") << QByteArray("a\\par b\\par") << QStringList{"a", "b"};
-    QTest::newRow("text after last par") << QByteArray("a\\par b") << QStringList{"a", "b"};
-    QTest::newRow("trailing empty paragraph") << QByteArray("a\\par\\par") << QStringList{"a", ""};
-    QTest::newRow("only a mark") << QByteArray("\\par") << QStringList{""};
-    QTest::newRow("no mark") << QByteArray("a") << QStringList{"a"};
-    QTest::newRow("nothing") << QByteArray() << QStringList{""};
-    QTest::newRow("formatting after last par") << QByteArray("a\\par\\pard\\plain\\fs20 ") << QStringList{"a"};
-    QTest::newRow("line breaks are not text") << QByteArray("a\r\nb\rc\nd\\par\r\n") << QStringList{"abcd"};
-    QTest::newRow("backslash line break is par") << QByteArray("a\\\r\nb") << QStringList{"a", "b"};
-    QTest::newRow("par inside a group") << QByteArray("{a\\par}b") << QStringList{"a", "b"};
-    QTest::newRow("tab and line") << QByteArray("a\\tab b\\line c") << QStringList{u"a\tb\u2028c"_qs};
-    QTest::newRow("escaped literals") << QByteArray("\\\\ \\{\\}") << QStringList{"\\ {}"};
+    QTest::newRow("ends with par") << QByteArray("a\\par b\\par") << QStringList{u"a"_s, u"b"_s};
+    QTest::newRow("text after last par") << QByteArray("a\\par b") << QStringList{u"a"_s, u"b"_s};
+    QTest::newRow("trailing empty paragraph") << QByteArray("a\\par\\par") << QStringList{u"a"_s, u""_s};
+    QTest::newRow("only a mark") << QByteArray("\\par") << QStringList{u""_s};
+    QTest::newRow("no mark") << QByteArray("a") << QStringList{u"a"_s};
+    QTest::newRow("nothing") << QByteArray() << QStringList{u""_s};
+    QTest::newRow("formatting after last par") << QByteArray("a\\par\\pard\\plain\\fs20 ") << QStringList{u"a"_s};
+    QTest::newRow("line breaks are not text") << QByteArray("a\r\nb\rc\nd\\par\r\n") << QStringList{u"abcd"_s};
+    QTest::newRow("backslash line break is par") << QByteArray("a\\\r\nb") << QStringList{u"a"_s, u"b"_s};
+    QTest::newRow("par inside a group") << QByteArray("{a\\par}b") << QStringList{u"a"_s, u"b"_s};
+    QTest::newRow("tab and line") << QByteArray("a\\tab b\\line c") << QStringList{u"a\tb\u2028c"_s};
+    QTest::newRow("escaped literals") << QByteArray("\\\\ \\{\\}") << QStringList{u"\\ {}"_s};
     QTest::newRow("special spaces and dashes")
         << QByteArray("a\\~b\\_c\\emdash\\endash\\lquote\\rquote\\ldblquote\\rdblquote\\bullet")
-        << QStringList{u"a\u00a0b\u2011c\u2014\u2013\u2018\u2019\u201c\u201d\u2022"_qs};
+        << QStringList{u"a\u00a0b\u2011c\u2014\u2013\u2018\u2019\u201c\u201d\u2022"_s};
 }
 
 void tst_RtfReader::paragraphs()
@@ -602,7 +604,7 @@ void tst_RtfReader::emptyParagraphsKeepTheirMarkSize()
 {
     const auto doc = rtf::read(lesson("\\fs32 big\\par\\par\\fs16\\par\\fs32 big\\par"));
     QVERIFY(doc);
-    QCOMPARE(blockTexts(*doc), (QStringList{"big", "", "", "big"}));
+    QCOMPARE(blockTexts(*doc), (QStringList{u"big"_s, u""_s, u""_s, u"big"_s}));
 
     const QTextBlock tall = doc->findBlockByNumber(1);
     const QTextBlock small = doc->findBlockByNumber(2);
@@ -623,12 +625,12 @@ void tst_RtfReader::bulletParagraph()
     const auto doc = rtf::read(lesson("{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent200{\\pntxtb\\'b7}}"
                                       "\\fi-200\\li200\\f3\\fs22 \\'f2\\'e5\\'ea\\'f1\\'f2\\par"));
     QVERIFY(doc);
-    QCOMPARE(blockTexts(*doc), QStringList{u"•\tтекст"_qs});
+    QCOMPARE(blockTexts(*doc), QStringList{u"•\tтекст"_s});
 
     // The bullet keeps the pntext group's font, the text its own.
-    QCOMPARE(formatAt(*doc, 0).fontFamilies().toStringList(), QStringList{"Symbol"});
+    QCOMPARE(formatAt(*doc, 0).fontFamilies().toStringList(), QStringList{u"Symbol"_s});
     QCOMPARE(formatAt(*doc, 0).property(QTextFormat::FontPixelSize).toInt(), 16);
-    QCOMPARE(formatAt(*doc, 2).fontFamilies().toStringList(), (QStringList{"Times New Roman Cyr", "Times New Roman"}));
+    QCOMPARE(formatAt(*doc, 2).fontFamilies().toStringList(), (QStringList{u"Times New Roman Cyr"_s, u"Times New Roman"_s}));
     QCOMPARE(formatAt(*doc, 2).property(QTextFormat::FontPixelSize).toInt(), 15);
 }
 
@@ -637,20 +639,20 @@ void tst_RtfReader::ignoredInput_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("unknown word") << QByteArray("a\\foo b\\bar12 c") << u"abc"_qs;
-    QTest::newRow("unknown starred destination") << QByteArray("a{\\*\\foo hidden {nested} \\b x}b") << u"ab"_qs;
-    QTest::newRow("space after star") << QByteArray("a{\\* \\foo hidden}b") << u"ab"_qs;
-    QTest::newRow("starred known non-destination") << QByteArray("a{\\*\\b hidden}b") << u"ab"_qs;
-    QTest::newRow("pn destination") << QByteArray("a{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}b") << u"ab"_qs;
-    QTest::newRow("stylesheet") << QByteArray("a{\\stylesheet{\\s0 Normal;}}b") << u"ab"_qs;
-    QTest::newRow("info") << QByteArray("a{\\info{\\title T}{\\author A}}b") << u"ab"_qs;
-    QTest::newRow("field result shown") << QByteArray("{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}}") << u"link"_qs;
-    QTest::newRow("bin") << QByteArray("a\\bin6 {}\\\\}{b") << u"ab"_qs;
-    QTest::newRow("bin zero") << QByteArray("a\\bin0 b") << u"ab"_qs;
-    QTest::newRow("bin in skipped group") << QByteArray("a{\\*\\blob\\bin3 }}}}b") << u"ab"_qs;
-    QTest::newRow("bin as fallback") << QByteArray("\\u1055\\bin1 ?b") << u"Пb"_qs;
-    QTest::newRow("viewkind") << QByteArray("\\viewkind4 a") << u"a"_qs;
-    QTest::newRow("control characters") << QByteArray("a\\'00\\'0d\\'0a\\'1fb\x01") << u"ab"_qs;
+    QTest::newRow("unknown word") << QByteArray("a\\foo b\\bar12 c") << u"abc"_s;
+    QTest::newRow("unknown starred destination") << QByteArray("a{\\*\\foo hidden {nested} \\b x}b") << u"ab"_s;
+    QTest::newRow("space after star") << QByteArray("a{\\* \\foo hidden}b") << u"ab"_s;
+    QTest::newRow("starred known non-destination") << QByteArray("a{\\*\\b hidden}b") << u"ab"_s;
+    QTest::newRow("pn destination") << QByteArray("a{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}b") << u"ab"_s;
+    QTest::newRow("stylesheet") << QByteArray("a{\\stylesheet{\\s0 Normal;}}b") << u"ab"_s;
+    QTest::newRow("info") << QByteArray("a{\\info{\\title T}{\\author A}}b") << u"ab"_s;
+    QTest::newRow("field result shown") << QByteArray("{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}}") << u"link"_s;
+    QTest::newRow("bin") << QByteArray("a\\bin6 {}\\\\}{b") << u"ab"_s;
+    QTest::newRow("bin zero") << QByteArray("a\\bin0 b") << u"ab"_s;
+    QTest::newRow("bin in skipped group") << QByteArray("a{\\*\\blob\\bin3 }}}}b") << u"ab"_s;
+    QTest::newRow("bin as fallback") << QByteArray("\\u1055\\bin1 ?b") << u"Пb"_s;
+    QTest::newRow("viewkind") << QByteArray("\\viewkind4 a") << u"a"_s;
+    QTest::newRow("control characters") << QByteArray("a\\'00\\'0d\\'0a\\'1fb\x01") << u"ab"_s;
 }
 
 void tst_RtfReader::ignoredInput()
@@ -672,15 +674,15 @@ void tst_RtfReader::lessonFixture()
 
     const auto doc = rtf::read(bytes);
     QVERIFY(doc);
-    QCOMPARE(blockTexts(*doc), (QStringList{u"Урок 1"_qs, u"Буквы а и о."_qs, u""_qs, u"•\tпервый"_qs,
-                                            u"•\tвторой"_qs, u"Конец."_qs}));
+    QCOMPARE(blockTexts(*doc), (QStringList{u"Урок 1"_s, u"Буквы а и о."_s, u""_s, u"•\tпервый"_s,
+                                            u"•\tвторой"_s, u"Конец."_s}));
 
     const QTextBlock title = doc->findBlockByNumber(0);
     QCOMPARE(int(title.blockFormat().alignment()), int(Qt::AlignHCenter));
     const QTextCharFormat titleFormat = formatAt(*doc, title.position());
     QCOMPARE(titleFormat.fontWeight(), int(QFont::Bold));
     QCOMPARE(titleFormat.property(QTextFormat::FontPixelSize).toInt(), 19);
-    QCOMPARE(titleFormat.fontFamilies().toStringList(), (QStringList{"Times New Roman Cyr", "Times New Roman"}));
+    QCOMPARE(titleFormat.fontFamilies().toStringList(), (QStringList{u"Times New Roman Cyr"_s, u"Times New Roman"_s}));
     QCOMPARE(titleFormat.intProperty(rtf::LanguageProperty), 1049);
 
     const QTextBlock letters = doc->findBlockByNumber(1);
@@ -714,43 +716,43 @@ void tst_RtfReader::malformed_data()
     const QByteArray head("{\\rtf1\\ansi ");
 
     QTest::newRow("deep nesting, closed")
-        << head + QByteArray("{").repeated(100000) + "x" + QByteArray("}").repeated(100000) + "y}" << u"xy"_qs;
-    QTest::newRow("deep nesting, unclosed") << head + QByteArray("{").repeated(100000) + "x" << u"x"_qs;
+        << head + QByteArray("{").repeated(100000) + "x" + QByteArray("}").repeated(100000) + "y}" << u"xy"_s;
+    QTest::newRow("deep nesting, unclosed") << head + QByteArray("{").repeated(100000) + "x" << u"x"_s;
     QTest::newRow("deep groups keep counting") << head + QByteArray("{").repeated(2000) + "x" + QByteArray("}").repeated(2000) + "y}z"
-                                               << u"xy"_qs;
+                                               << u"xy"_s;
     QTest::newRow("formatting below the depth limit")
-        << head + QByteArray("{").repeated(1023) + "\\b " + QByteArray("{").repeated(10) + "x" + QByteArray("}").repeated(1033) + "y}" << u"xy"_qs;
-    QTest::newRow("unterminated groups") << head + "{\\b a{\\i b" << u"ab"_qs;
-    QTest::newRow("unterminated font table") << head + "{\\fonttbl{\\f0 Arial" << u""_qs;
-    QTest::newRow("text after the closing brace") << head + "a}b{\\par c}" << u"a"_qs;
-    QTest::newRow("stray brace ends the document") << head + "a}}b" << u"a"_qs;
-    QTest::newRow("only the signature") << QByteArray("{\\rtf") << u""_qs;
+        << head + QByteArray("{").repeated(1023) + "\\b " + QByteArray("{").repeated(10) + "x" + QByteArray("}").repeated(1033) + "y}" << u"xy"_s;
+    QTest::newRow("unterminated groups") << head + "{\\b a{\\i b" << u"ab"_s;
+    QTest::newRow("unterminated font table") << head + "{\\fonttbl{\\f0 Arial" << u""_s;
+    QTest::newRow("text after the closing brace") << head + "a}b{\\par c}" << u"a"_s;
+    QTest::newRow("stray brace ends the document") << head + "a}}b" << u"a"_s;
+    QTest::newRow("only the signature") << QByteArray("{\\rtf") << u""_s;
     QTest::newRow("huge numbers")
         << head + "\\fs99999999999999999999 a\\li-99999999999\\fi99999999999 b\\cf4294967296 c\\f-2147483649 d"
                "\\uc99999999999\\u1055 ?e}"
         << QString();
-    QTest::newRow("zero and negative size") << head + "\\fs0 a\\fs-20 b}" << u"ab"_qs;
-    QTest::newRow("1000-letter word") << head + "a\\" + QByteArray("x").repeated(1000) + " b}" << u"ab"_qs;
-    QTest::newRow("1000-letter word with number") << head + "a\\" + QByteArray("k").repeated(1000) + "123 b}" << u"ab"_qs;
-    QTest::newRow("long digit run") << head + "a\\b" + QByteArray("9").repeated(1000) + " b}" << u"ab"_qs;
-    QTest::newRow("backslash at end") << head + "a\\" << u"a"_qs;
-    QTest::newRow("quote at end") << head + "a\\'" << u"a"_qs;
-    QTest::newRow("one hex digit at end") << head + "a\\'4" << u"a"_qs;
-    QTest::newRow("bad hex digits") << head + "a\\'zzb}" << u"azzb"_qs;
-    QTest::newRow("many bad escapes") << head + QByteArray("\\'").repeated(100000) + "x}" << u"x"_qs;
-    QTest::newRow("u out of range") << head + "\\u99999 ?\\u-99999 ?x}" << u"\ufffd\ufffdx"_qs;
-    QTest::newRow("u without number") << head + "\\u ?x}" << u"?x"_qs;
-    QTest::newRow("lone surrogate") << head + "\\uc0\\u-10179 x}" << u"\ufffdx"_qs;
-    QTest::newRow("bin longer than the input") << head + "a\\bin999999999999 bcd}" << u"a"_qs;
-    QTest::newRow("bin negative") << head + "a\\bin-5 b}" << u"ab"_qs;
-    QTest::newRow("bin without number") << head + "a\\bin b}" << u"ab"_qs;
-    QTest::newRow("fallback at end") << head + "\\uc5\\u1055" << u"П"_qs;
+    QTest::newRow("zero and negative size") << head + "\\fs0 a\\fs-20 b}" << u"ab"_s;
+    QTest::newRow("1000-letter word") << head + "a\\" + QByteArray("x").repeated(1000) + " b}" << u"ab"_s;
+    QTest::newRow("1000-letter word with number") << head + "a\\" + QByteArray("k").repeated(1000) + "123 b}" << u"ab"_s;
+    QTest::newRow("long digit run") << head + "a\\b" + QByteArray("9").repeated(1000) + " b}" << u"ab"_s;
+    QTest::newRow("backslash at end") << head + "a\\" << u"a"_s;
+    QTest::newRow("quote at end") << head + "a\\'" << u"a"_s;
+    QTest::newRow("one hex digit at end") << head + "a\\'4" << u"a"_s;
+    QTest::newRow("bad hex digits") << head + "a\\'zzb}" << u"azzb"_s;
+    QTest::newRow("many bad escapes") << head + QByteArray("\\'").repeated(100000) + "x}" << u"x"_s;
+    QTest::newRow("u out of range") << head + "\\u99999 ?\\u-99999 ?x}" << u"\ufffd\ufffdx"_s;
+    QTest::newRow("u without number") << head + "\\u ?x}" << u"?x"_s;
+    QTest::newRow("lone surrogate") << head + "\\uc0\\u-10179 x}" << u"\ufffdx"_s;
+    QTest::newRow("bin longer than the input") << head + "a\\bin999999999999 bcd}" << u"a"_s;
+    QTest::newRow("bin negative") << head + "a\\bin-5 b}" << u"ab"_s;
+    QTest::newRow("bin without number") << head + "a\\bin b}" << u"ab"_s;
+    QTest::newRow("fallback at end") << head + "\\uc5\\u1055" << u"П"_s;
     QTest::newRow("huge font table")
-        << head + "{\\fonttbl" + QByteArray("\\f1 A;").repeated(10000) + QByteArray("{\\f2 B;}").repeated(10000) + "}\\f1 x}" << u"x"_qs;
-    QTest::newRow("huge colour table") << head + "{\\colortbl" + QByteArray(";").repeated(10000) + "}\\cf9999 x}" << u"x"_qs;
-    QTest::newRow("table words in the body") << head + "a\\red255\\fcharset204\\falt b}" << u"ab"_qs;
-    QTest::newRow("destination in the outer group") << head + "a\\stylesheet b}" << u"ab"_qs;
-    QTest::newRow("nul bytes") << QByteArray("{\\rtf1 a\0b}", 11) << u"ab"_qs;
+        << head + "{\\fonttbl" + QByteArray("\\f1 A;").repeated(10000) + QByteArray("{\\f2 B;}").repeated(10000) + "}\\f1 x}" << u"x"_s;
+    QTest::newRow("huge colour table") << head + "{\\colortbl" + QByteArray(";").repeated(10000) + "}\\cf9999 x}" << u"x"_s;
+    QTest::newRow("table words in the body") << head + "a\\red255\\fcharset204\\falt b}" << u"ab"_s;
+    QTest::newRow("destination in the outer group") << head + "a\\stylesheet b}" << u"ab"_s;
+    QTest::newRow("nul bytes") << QByteArray("{\\rtf1 a\0b}", 11) << u"ab"_s;
 }
 
 void tst_RtfReader::malformed()
@@ -777,26 +779,26 @@ void tst_RtfReader::bounds_data()
 
     constexpr int run = Sink::MaxUnbrokenRun;
     const QString zwsp(QChar(0x200B));
-    QTest::newRow("run without a break") << QByteArray("W").repeated(3 * run) << u"W"_qs + zwsp << 3 * run << 2;
-    QTest::newRow("run in \\'hh") << QByteArray("\\'e0").repeated(3 * run) << u"а"_qs + zwsp << 3 * run << 2;
-    QTest::newRow("run across formats") << QByteArray("\\b W\\b0 W").repeated(3 * run / 2) << u"W"_qs + zwsp << 3 * run << 2;
+    QTest::newRow("run without a break") << QByteArray("W").repeated(3 * run) << u"W"_s + zwsp << 3 * run << 2;
+    QTest::newRow("run in \\'hh") << QByteArray("\\'e0").repeated(3 * run) << u"а"_s + zwsp << 3 * run << 2;
+    QTest::newRow("run across formats") << QByteArray("\\b W\\b0 W").repeated(3 * run / 2) << u"W"_s + zwsp << 3 * run << 2;
     QTest::newRow("run broken by spaces") << QByteArray("W").repeated(run) + " " + QByteArray("W").repeated(run)
-                                          << u"W"_qs + zwsp << 2 * run << 0;
+                                          << u"W"_s + zwsp << 2 * run << 0;
     QTest::newRow("combining marks") << "a" + QByteArray("\\u769?").repeated(Sink::MaxMarks + 10) + "b"
-                                     << u"\u0301b"_qs << Sink::MaxMarks << 1;
-    QTest::newRow("tabs") << QByteArray("\\tab ").repeated(Sink::MaxTabs + 10) << u"\t "_qs << Sink::MaxTabs << 10;
-    QTest::newRow("tabs under tab stops") << "\\fi-200 " + QByteArray("a\t").repeated(Sink::MaxTabs + 10) << u"\t "_qs
+                                     << u"\u0301b"_s << Sink::MaxMarks << 1;
+    QTest::newRow("tabs") << QByteArray("\\tab ").repeated(Sink::MaxTabs + 10) << u"\t "_s << Sink::MaxTabs << 10;
+    QTest::newRow("tabs under tab stops") << "\\fi-200 " + QByteArray("a\t").repeated(Sink::MaxTabs + 10) << u"\t "_s
                                           << Sink::MaxTabs << 10;
-    QTest::newRow("words") << QByteArray("a ").repeated(Sink::MaxWraps + 100) << u"a "_qs << Sink::MaxWraps + 1
+    QTest::newRow("words") << QByteArray("a ").repeated(Sink::MaxWraps + 100) << u"a "_s << Sink::MaxWraps + 1
                            << Sink::MaxWraps;
     QTest::newRow("scripts alternating") << QByteArray("a\\'e1").repeated(Sink::MaxItems)
-                                         << u"aб"_qs << Sink::MaxItems / 2 + 1 << Sink::MaxItems / 2;
+                                         << u"aб"_s << Sink::MaxItems / 2 + 1 << Sink::MaxItems / 2;
     QTest::newRow("directions alternating") << QByteArray("\\u1488?1").repeated(Sink::MaxItems)
-                                            << u"\u05D01"_qs << Sink::MaxItems / 2 + 1 << Sink::MaxItems / 2;
+                                            << u"\u05D01"_s << Sink::MaxItems / 2 + 1 << Sink::MaxItems / 2;
     // A letter and a paragraph mark in a 2184 px font, each bounded at twice that.
     const int tallParagraphs = int(Sink::MaxHeight / (2 * 2 * 2184));
     QTest::newRow("paragraphs in the largest font") << "\\fs3276 " + QByteArray("x\\par ").repeated(1000)
-                                                    << u"x\n"_qs << tallParagraphs << tallParagraphs;
+                                                    << u"x\n"_s << tallParagraphs << tallParagraphs;
 }
 
 // Past each bound on what the layout is given, the text is cut or changed as
@@ -845,11 +847,11 @@ void tst_RtfReader::breaksWithinWords_data()
     QStringEncoder thai("windows-874");
     QString text;
     while (text.size() < 8 * Sink::MaxWraps)
-        text += u"ภาษาไทยเป็นภาษาที่ใช้กันในประเทศไทย"_qs;
+        text += u"ภาษาไทยเป็นภาษาที่ใช้กันในประเทศไทย"_s;
     QTest::newRow("Thai in code page 874") << "{\\rtf1\\ansi\\ansicpg874 " + QByteArray(thai(text)) + "}" << text;
-    const auto rows = {std::pair("Burmese", u"မြန်မာဘာသာစကားသည်"_qs), std::pair("Lao", u"ພາສາລາວເປັນພາສາ"_qs),
-                       std::pair("Khmer", u"ភាសាខ្មែរជាភាសា"_qs), std::pair("Hangul jamo", u"\u1100\u1161\u11A8"_qs),
-                       std::pair("stress marks", u"a\u02C8"_qs)};
+    const auto rows = {std::pair("Burmese", u"မြန်မာဘာသာစကားသည်"_s), std::pair("Lao", u"ພາສາລາວເປັນພາສາ"_s),
+                       std::pair("Khmer", u"ភាសាខ្មែរជាភាសា"_s), std::pair("Hangul jamo", u"\u1100\u1161\u11A8"_s),
+                       std::pair("stress marks", u"a\u02C8"_s)};
     for (const auto &[name, word] : rows) {
         const auto [rtf, words] = utf8(word);
         QTest::newRow(name) << rtf << words;
@@ -885,7 +887,7 @@ void tst_RtfReader::everyLetterThatBreaksIsCounted()
     const auto before = rtf::read(spent + "}");
     QVERIFY(before);
     QVERIFY(allText(*before).endsWith(u'b'));
-    const QStringList neighbours = {u"a"_qs, u"1"_qs, u"\u0430"_qs, u"\u05D0"_qs, u"\u0915"_qs, u"\u0627"_qs};
+    const QStringList neighbours = {u"a"_s, u"1"_s, u"\u0430"_s, u"\u05D0"_s, u"\u0915"_s, u"\u0627"_s};
     int breaking = 0;
     for (char32_t code = 0x80; code < 0x2E80; ++code) {
         const QChar::Category category = QChar::category(code);
@@ -900,7 +902,7 @@ void tst_RtfReader::everyLetterThatBreaksIsCounted()
         ++breaking;
         const auto doc = rtf::read(spent + "\\u" + QByteArray::number(uint(code)) + " }");
         QVERIFY(doc);
-        QVERIFY2(!allText(*doc).contains(c), qPrintable(u"U+%1"_qs.arg(uint(code), 4, 16, QChar(u'0'))));
+        QVERIFY2(!allText(*doc).contains(c), qPrintable(u"U+%1"_s.arg(uint(code), 4, 16, QChar(u'0'))));
     }
     QVERIFY(breaking > 0);
 }

@@ -134,7 +134,7 @@ void tst_Signals::signalEndsTheProgram()
             QTest::mouseClick(Form1->centralWidget(), Qt::LeftButton, {}, QPoint(5, 5));
             QVERIFY(QTest::qWaitForWindowExposed(Form2));
             for (const QString &name : LessonFacts::lesson().quiz(u"Form2"_s).key())
-                control<TCheckBox>(Form2, name)->SetChecked(true);
+                control<TCheckBox>(Form2, name)->setChecked(true);
             whenMessageBox(send);
             pressNext(Form2);
             break;

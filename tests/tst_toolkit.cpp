@@ -13,7 +13,7 @@
 #include "forms/Unit6.h"
 #include "forms/Unit9.h"
 #include "toolkit/application.h"
-#include "toolkit/control.h"
+#include "toolkit/controlinterfaces.h"
 #include "toolkit/controls.h"
 #include "toolkit/fonts.h"
 #include "toolkit/pictures.h"
@@ -133,7 +133,7 @@ void tst_Toolkit::loadErrors()
             break;
         }
     } catch (const Exception &e) {
-        message = e.Message;
+        message = QString::fromUtf8(e.what());
     }
     QVERIFY2(message.contains(mentions), qPrintable(message));
 }
@@ -148,8 +148,8 @@ void tst_Toolkit::eventsBoundByName()
 
     QTest::mouseClick(form.centralWidget(), Qt::LeftButton, {}, QPoint(150, 110));
     QTest::mouseClick(form.centralWidget(), Qt::RightButton, {}, QPoint(150, 110));
-    QCOMPARE(form.calls, QStringList{"FormClick:TestForm"});
-    QVERIFY(!form.calls.contains("Unbound"));
+    QCOMPARE(form.calls, QStringList{u"FormClick:TestForm"_s});
+    QVERIFY(!form.calls.contains(u"Unbound"_s));
     form.hide();
 }
 
@@ -160,7 +160,7 @@ void tst_Toolkit::inheritedHandlersBound()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::mouseClick(form.centralWidget(), Qt::LeftButton, {}, QPoint(150, 110));
     form.Close();
-    QCOMPARE(form.calls, QStringList({"FormClick", "base FormClose"}));
+    QCOMPARE(form.calls, QStringList({u"FormClick"_s, u"base FormClose"_s}));
 }
 
 void tst_Toolkit::exceptionInHandlerShownAndLoopGoesOn()
@@ -170,13 +170,13 @@ void tst_Toolkit::exceptionInHandlerShownAndLoopGoesOn()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     MessageAnswerer answers;
     QTest::mouseClick(form.Button1, Qt::LeftButton);
-    QTRY_COMPARE(answers.texts, QStringList{"Сбой в обработчике"});
+    QTRY_COMPARE(answers.texts, QStringList{u"Сбой в обработчике"_s});
     QVERIFY(answers.anyCritical);
-    QCOMPARE(answers.captions, QStringList{"Буквоград"});
+    QCOMPARE(answers.captions, QStringList{u"Буквоград"_s});
     // The loop went on: the next click is handled the same way.
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     QTRY_COMPARE(answers.texts.size(), 2);
-    QCOMPARE(form.calls, QStringList({"Button1Click:Button1", "Button1Click:Button1"}));
+    QCOMPARE(form.calls, QStringList({u"Button1Click:Button1"_s, u"Button1Click:Button1"_s}));
     form.hide();
 }
 
@@ -197,7 +197,7 @@ void tst_Toolkit::closeActionDecides()
     form.Show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.Close();
-    QCOMPARE(form.calls, QStringList{"FormClose"});
+    QCOMPARE(form.calls, QStringList{u"FormClose"_s});
     QCOMPARE(!form.isVisible(), hidden);
     QVERIFY(!Application->Terminated()); // not the main window
     form.hide();
@@ -269,6 +269,18 @@ std::vector<std::unique_ptr<TForm>> lessonWindows()
     return windows;
 }
 
+// A lesson given to a label as a window's definition gives it: the file its
+// RichText names, read at the window's load.
+void loadLesson(TRTFLabel *label, const QByteArray &rtf)
+{
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    QCOMPARE(file.write(rtf), rtf.size());
+    file.close();
+    label->setProperty("RichText", file.fileName());
+    label->Loaded();
+}
+
 } // namespace
 
 void tst_Toolkit::everyControlClassLoads()
@@ -283,7 +295,7 @@ void tst_Toolkit::everyControlClassLoads()
             if (!name.startsWith('T') || holders.contains(name))
                 continue;
             classes << name;
-            QVERIFY2(dynamic_cast<Toolkit::Control *>(w), name + ' ' + w->objectName().toLatin1());
+            QVERIFY2(dynamic_cast<Toolkit::Control *>(w), (name + ' ' + w->objectName().toLatin1()).constData());
         }
     }
     // Every kind of control of the definitions was seen.
@@ -390,9 +402,9 @@ void tst_Toolkit::fontconfigOfTheUserKept_data()
 void tst_Toolkit::fontconfigOfTheUserKept()
 {
     QFETCH(QByteArray, variable);
-    qputenv(variable, "");
+    qputenv(variable.constData(), "");
     const bool used = Desktop::useDesignFontFolder();
-    qunsetenv(variable);
+    qunsetenv(variable.constData());
     QVERIFY(!used);
 }
 
@@ -483,7 +495,7 @@ void tst_Toolkit::messageBoxAsDesigned()
     const QString &retry = LessonFacts::lesson().messages.retry;
     ShowMessage(retry);
     QCOMPARE(answers.texts, QStringList{retry});
-    QCOMPARE(answers.captions, QStringList{"Буквоград"});
+    QCOMPARE(answers.captions, QStringList{u"Буквоград"_s});
     QVERIFY(answers.allPlain);
 }
 
@@ -518,8 +530,8 @@ void tst_Toolkit::rtfLabelReadAloud()
     label->setGeometry(0, 0, 300, 80);
     label->setToolTip(QStringLiteral("Подсказка"));
     // A centred heading, an empty paragraph, then a line spread with spaces.
-    label->SetRichText("{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fcharset204 Arial;}}"
-                       "\\qc \\'cf\\'f0\\'e8\\'ec\\'e5\\'f0:\\par\\par\\ql    A1$=\"\\'f2\\'e5\\'ea\\'f1\\'f2\"      \\par}");
+    loadLesson(label, "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fcharset204 Arial;}}"
+               "\\qc \\'cf\\'f0\\'e8\\'ec\\'e5\\'f0:\\par\\par\\ql    A1$=\"\\'f2\\'e5\\'ea\\'f1\\'f2\"      \\par}");
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(label);
     QVERIFY(iface);
     QCOMPARE(iface->role(), QAccessible::StaticText);
@@ -529,7 +541,7 @@ void tst_Toolkit::rtfLabelReadAloud()
     QCOMPARE(iface->parent(), QAccessible::queryAccessibleInterface(&window));
     QVERIFY(iface->parent()->indexOfChild(iface) >= 0);
 
-    label->SetRichText("{\\rtf1\\ansi A\\par B\\par}");
+    loadLesson(label, "{\\rtf1\\ansi A\\par B\\par}");
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("A\nB"));
     // Nothing a pupil sees has changed.
     QCOMPARE(label->focusPolicy(), Qt::NoFocus);
@@ -539,7 +551,7 @@ void tst_Toolkit::rtfLabelPressedLikeAClick()
 {
     QWidget window;
     auto label = new TRTFLabel(&window);
-    label->SetRichText("{\\rtf1\\ansi A\\par}");
+    loadLesson(label, "{\\rtf1\\ansi A\\par}");
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(label);
     QVERIFY(iface && iface->actionInterface());
     // Nothing to press while a click does nothing.

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "toolkit/control.h"
+#include "toolkit/controlinterfaces.h"
 #include "toolkit/types.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "toolkit/binding.h"
 
 #include "toolkit/application.h"
-#include "toolkit/control.h"
+#include "toolkit/controlinterfaces.h"
 #include "toolkit/exception.h"
 
 #include <QMetaMethod>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "toolkit/control.h"
+#include "toolkit/controlinterfaces.h"
 #include "toolkit/types.h"
 
 #include <QCheckBox>
@@ -53,7 +53,6 @@ public:
     bool Windowed() const override { return true; }
 
     bool Checked() const { return checkState() == Qt::Checked; }
-    void SetChecked(bool checked) { setChecked(checked); }
     QString Caption() const { return text(); }
 
 protected:
@@ -127,7 +126,6 @@ public:
 
     explicit TBevel(QWidget *parent = nullptr);
 
-    Style BevelStyle() const { return m_style; }
     void Loaded() override;
     bool Windowed() const override { return false; }
 

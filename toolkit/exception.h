@@ -12,13 +12,11 @@ class Exception : public std::exception
 {
 public:
     explicit Exception(const QString &message)
-        : Message(message), m_utf8(message.toUtf8())
+        : m_utf8(message.toUtf8())
     {
     }
 
     const char *what() const noexcept override { return m_utf8.constData(); }
-
-    QString Message;
 
 private:
     QByteArray m_utf8;

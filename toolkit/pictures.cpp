@@ -13,18 +13,22 @@ QImage readPicture(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray data = file.readAll();
-    if (data.size() < 8)
+    // The header read apart: GCC 12 under the sanitizers takes the bytes read
+    // for a QByteArray's one-byte empty buffer, and warns (-Warray-bounds).
+    uchar header[8];
+    if (file.read(reinterpret_cast<char *>(header), sizeof header) != sizeof header)
         return {};
-    const quint32 width = qFromLittleEndian<quint32>(data.constData());
-    const quint32 height = qFromLittleEndian<quint32>(data.constData() + 4);
+    const quint32 width = qFromLittleEndian<quint32>(header);
+    const quint32 height = qFromLittleEndian<quint32>(header + 4);
     // Bounded, so that the size of the pixels cannot overflow.
     constexpr quint32 MaxSide = 1 << 14;
-    if (width == 0 || height == 0 || width > MaxSide || height > MaxSide
-        || data.size() != 8 + qsizetype(width) * height * 4)
+    if (width == 0 || height == 0 || width > MaxSide || height > MaxSide)
         return {};
-    // A copy, as data goes.
-    return QImage(reinterpret_cast<const uchar *>(data.constData()) + 8, int(width), int(height),
+    const QByteArray pixels = file.readAll();
+    if (pixels.size() != qsizetype(width) * height * 4)
+        return {};
+    // A copy, as the bytes go.
+    return QImage(reinterpret_cast<const uchar *>(pixels.constData()), int(width), int(height),
                   QImage::Format_RGBA8888)
         .copy();
 }

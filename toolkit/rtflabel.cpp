@@ -23,11 +23,6 @@ TRTFLabel::TRTFLabel(QWidget *parent)
 
 TRTFLabel::~TRTFLabel() = default;
 
-void TRTFLabel::SetRichText(const QByteArray &rtf)
-{
-    take(rtf, QString());
-}
-
 void TRTFLabel::Loaded()
 {
     const QString path = Toolkit::stringProperty(this, "RichText");
@@ -49,7 +44,7 @@ void TRTFLabel::take(const QByteArray &rtf, const QString &path)
 {
     QString reason;
     if (!rtf::isRtf(rtf, &reason))
-        fail(path.isEmpty() ? reason : QStringLiteral("документ «%1»: %2").arg(path, reason));
+        fail(QStringLiteral("документ «%1»: %2").arg(path, reason));
     m_rtf = rtf;
     m_document.reset();
     update();

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "toolkit/control.h"
+#include "toolkit/controlinterfaces.h"
 #include "toolkit/types.h"
 
 #include <QByteArray>
@@ -24,12 +24,12 @@ public:
     explicit TRTFLabel(QWidget *parent = nullptr);
     ~TRTFLabel() override;
 
-    // Raises Exception at once when the bytes are not a rich-text document;
-    // reads them, once, when the document is first needed: when the label is
-    // shown or painted, or its document is asked for. So a window that is
-    // not shown yet costs no reading, and a broken lesson still fails its load.
-    void SetRichText(const QByteArray &rtf);
     const QTextDocument *document() const { return ensureDocument(); }
+    // Takes the document its RichText names, raising Exception at once when
+    // it is not a rich-text document; reads it, once, when it is first
+    // needed: when the label is shown or painted, or its document is asked
+    // for. So a window that is not shown yet costs no reading, and a broken
+    // lesson still fails its load.
     void Loaded() override;
     bool Windowed() const override { return false; }
     TNotifyEvent *Event(QByteArrayView name) override { return name == "OnClick" ? &OnClick : nullptr; }

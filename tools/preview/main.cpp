@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/lesson.h"
-#include "forms/quizframe.h"
+#include "forms/quizform.h"
 #include "toolkit/application.h"
 #include "toolkit/forms.h"
 #include "toolkit/menus.h"

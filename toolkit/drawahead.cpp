@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/preparation.h"
+#include "toolkit/drawahead.h"
 
 #include <QEvent>
 #include <QImage>
@@ -14,7 +14,7 @@ namespace Toolkit {
 namespace {
 
 // One window's drawing, at the scale of the screen it will be shown on.
-void prepare(QWidget *window)
+void drawOutOfSight(QWidget *window)
 {
     if (window->isVisible())
         return;
@@ -31,10 +31,10 @@ void prepare(QWidget *window)
         window->render(&strip, QPoint(), QRegion(0, y, window->width(), Strip));
 }
 
-class PreparationInTurn : public QObject
+class DrawingAheadInTurn : public QObject
 {
 public:
-    explicit PreparationInTurn(const QList<QWidget *> &windows)
+    explicit DrawingAheadInTurn(const QList<QWidget *> &windows)
         : QObject(windows.first()), m_windows(windows.begin(), windows.end())
     {
         // Each but the last, whose show has no window after it.
@@ -51,7 +51,7 @@ protected:
             watched->removeEventFilter(this);
             QTimer::singleShot(0, this, [next = m_windows.value(m_windows.indexOf(watched) + 1)] {
                 if (next)
-                    prepare(next);
+                    drawOutOfSight(next);
             });
         }
         return false;
@@ -63,10 +63,10 @@ private:
 
 } // namespace
 
-void prepareInTurn(const QList<QWidget *> &windows)
+void drawAheadInTurn(const QList<QWidget *> &windows)
 {
     if (windows.size() > 1)
-        new PreparationInTurn(windows);
+        new DrawingAheadInTurn(windows);
 }
 
 } // namespace Toolkit

@@ -16,6 +16,6 @@ namespace Toolkit {
 // nothing, input waits at most for one window's drawing, and no timer is
 // left running; only the next window is held ready, so memory grows by one
 // window's fonts at a time.
-void prepareInTurn(const QList<QWidget *> &windows);
+void drawAheadInTurn(const QList<QWidget *> &windows);
 
 } // namespace Toolkit
