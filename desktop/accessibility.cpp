@@ -61,6 +61,15 @@ class FormAccessible : public QAccessibleWidget
 {
 public:
     explicit FormAccessible(TForm *form) : QAccessibleWidget(form, QAccessible::Dialog) {}
+
+    // Its title, shown or not: Qt 6.11 names a window only once it has a
+    // native window, and a reader may ask for a window before it opens.
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return widget()->windowTitle();
+        return QAccessibleWidget::text(t);
+    }
 };
 
 // Whether an answer list's drop-down is open, or closed in this turn of the
@@ -194,13 +203,6 @@ QAccessibleInterface *toolkitAccessible(const QString &className, QObject *objec
         return new RTFLabelAccessible(static_cast<TRTFLabel *>(object));
     if (className == QLatin1String("TComboBox") && object && object->isWidgetType())
         return new ComboBoxAccessible(static_cast<TComboBox *>(object));
-    // An answer list's drop-down list, in its popup frame: Qt's own interface
-    // serves it, once the list takes a selection made while it is closed.
-    if (className == QLatin1String("QComboBoxListView") && object && object->isWidgetType()) {
-        const QWidget *frame = static_cast<QWidget *>(object)->parentWidget();
-        if (auto list = qobject_cast<TComboBox *>(frame ? frame->parentWidget() : nullptr))
-            list->watchClosedSelection();
-    }
     return nullptr;
 }
 

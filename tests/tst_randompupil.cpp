@@ -12,6 +12,7 @@
 
 #include "lessonfacts.h"
 #include "lessonrun.h"
+#include "pupilactions.h"
 
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
@@ -30,6 +31,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
@@ -632,23 +635,10 @@ private:
 
     void key(QWidget *top, const Key &k)
     {
-        QPointer<QWindow> window = top->windowHandle();
+        QWindow *window = top->windowHandle();
         note(u"key %1 on %2"_s.arg(describeKey(k), nameOf(top)));
-        if (!window)
-            return;
-        if (k.key == Qt::Key_Alt || k.key == Qt::Key_Shift || k.key == Qt::Key_Control) {
-            // A modifier alone: its press carries no modifier, its release does.
-            const Qt::KeyboardModifiers after = k.key == Qt::Key_Alt ? Qt::AltModifier
-                                                : k.key == Qt::Key_Shift ? Qt::ShiftModifier
-                                                                         : Qt::ControlModifier;
-            qt_handleKeyEvent(window, QEvent::KeyPress, k.key, Qt::NoModifier);
-            qApp->processEvents();
-            if (window)
-                qt_handleKeyEvent(window, QEvent::KeyRelease, k.key, after);
-            qApp->processEvents();
-            return;
-        }
-        QTest::sendKeyEvent(QTest::Click, window, k.key, k.text, k.mods);
+        if (window)
+            typeKey(window, k.key, k.text, k.mods);
     }
 
     void clickOn(QWidget *w)
@@ -774,6 +764,7 @@ private slots:
 
     void randomPupil_data();
     void randomPupil();
+    void keyOutlivesItsWindow();
 };
 
 void tst_RandomPupil::randomPupil_data()
@@ -807,6 +798,40 @@ void tst_RandomPupil::randomPupil()
         QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
         file.write(QJsonDocument(pupil.result()).toJson(QJsonDocument::Compact));
     }
+}
+
+// Alt closes a popup menu, and a label's context menu deletes itself when
+// closed: the rest of the key goes to the window that has the focus then.
+void tst_RandomPupil::keyOutlivesItsWindow()
+{
+    lessonInitialize();
+    QWidget below;
+    below.setFocusPolicy(Qt::StrongFocus);
+    QList<QKeyCombination> heard;
+    struct Ear : QObject {
+        QList<QKeyCombination> *heard;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::KeyPress)
+                heard->append(static_cast<QKeyEvent *>(event)->keyCombination());
+            return false;
+        }
+    } ear;
+    ear.heard = &heard;
+    below.installEventFilter(&ear);
+    below.show();
+    QVERIFY(QTest::qWaitForWindowActive(&below));
+    below.setFocus();
+
+    QPointer<QMenu> menu = new QMenu(&below);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(u"Копировать"_s);
+    menu->popup(below.mapToGlobal(QPoint(10, 10)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+
+    typeKey(menu->windowHandle(), Qt::Key(0x0424), u"ф"_s, Qt::AltModifier);
+    QVERIFY(!menu);
+    QCOMPARE(heard.value(0), QKeyCombination(Qt::AltModifier, Qt::Key(0x0424)));
 }
 
 int main(int argc, char **argv)

@@ -165,9 +165,12 @@ std::unique_ptr<QMessageBox> createMessageBox(QMessageBox::Icon icon, const QStr
     box->setWindowIcon(Toolkit::blankIcon());
     box->setText(text);
     box->setTextFormat(Qt::PlainText);
-    // Qt's box is an alert already: a screen reader speaks its name and then
-    // the text of its label. A description would be spoken after them again.
-    box->setAccessibleName(Application->Title);
+    // Qt's box is an alert already. Orca 43 speaks an alert's name and then
+    // its labels; Orca 48 speaks only labels of three words or more, and a
+    // message may have two ("Подумайте еше."). In the name, the text is
+    // heard by both, and Orca 43 leaves out the label the name holds. A
+    // description would be spoken again after them.
+    box->setAccessibleName(Application->Title + QStringLiteral(". ") + text);
     // Wide enough for its caption beside the title-bar buttons (a short
     // message would otherwise cut the application title). The width is the
     // buttons' row's: a minimum on the text would stop Qt wrapping it.

@@ -118,14 +118,25 @@ TComboBox::TComboBox(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
+// A screen reader walking to the items builds the drop-down, its frame
+// added as a child of the list; the frame's view takes its model, and with it
+// the selection watched, later in that call: the watch follows the call.
+void TComboBox::childEvent(QChildEvent *event)
+{
+    QComboBox::childEvent(event);
+    if (event->added() && event->child()->isWidgetType())
+        QMetaObject::invokeMethod(this, &TComboBox::watchClosedSelection, Qt::QueuedConnection);
+}
+
 void TComboBox::watchClosedSelection()
 {
-    if (m_watchingSelection)
+    auto list = findChild<QAbstractItemView *>();
+    if (!list || !list->selectionModel() || list->selectionModel() == m_watchedSelection)
         return;
-    m_watchingSelection = true;
-    connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this](const QItemSelection &selected) {
-                if (view()->isVisible() || selected.indexes().isEmpty())
+    m_watchedSelection = list->selectionModel();
+    connect(m_watchedSelection, &QItemSelectionModel::selectionChanged, this,
+            [this, list](const QItemSelection &selected) {
+                if (list->isVisible() || selected.indexes().isEmpty())
                     return;
                 setCurrentIndex(selected.indexes().first().row());
             });
@@ -143,6 +154,7 @@ void TComboBox::showPopup()
         setItemDelegate(new ItemHeightDelegate(m_itemHeight, this));
     m_rowsSized = true;
     QComboBox::showPopup();
+    watchClosedSelection();
 }
 
 void TComboBox::wheelEvent(QWheelEvent *event)

@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QItemSelectionModel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QWidget>
@@ -76,22 +78,21 @@ public:
     // Qt for the list's view builds the whole drop-down, which at start-up
     // would cost more than all the other controls of the lesson together.
     void showPopup() override;
-    // Assistive technology chooses an item by selecting it in the list while
-    // the list is closed (AT-SPI's toggle of a list item); the mouse and the
-    // keys choose in the open list or on the closed box itself. Called when
-    // the list is first asked for its accessible interface, which comes
-    // before any such selection: the list itself is built only then.
-    void watchClosedSelection();
-
 protected:
     // The wheel turns only the list that has the focus; over any other it
     // does nothing, so that scrolling past a list never changes an answer.
     void wheelEvent(QWheelEvent *event) override;
+    void childEvent(QChildEvent *event) override;
 
 private:
+    // Assistive technology chooses an item by selecting it in the list while
+    // the list is closed (AT-SPI's toggle of a list item); the mouse and the
+    // keys choose in the open list or on the closed box itself.
+    void watchClosedSelection();
+
     int m_itemHeight = 0;
     bool m_rowsSized = false;
-    bool m_watchingSelection = false;
+    QPointer<QItemSelectionModel> m_watchedSelection;
 };
 
 // Opaque by default: it fills its rectangle with its parent's colour, so it

@@ -179,9 +179,11 @@ def window_opens(session, window, focused=None):
 
 
 def message(session, text):
-    """Orca speaks the message once, its OK button, and the message goes by Return."""
+    """Orca speaks the message once, as an alert with the caption, its OK
+    button, and the message goes by Return."""
     said = session.hear(lambda u: u == "OK push button.", "the message " + text)
-    check(("alert " + TITLE + ".") in said, "the message is announced as an alert: " + " / ".join(said))
+    check(any(u.startswith("alert " + TITLE + ". ") for u in said),
+          "the message is announced as an alert: " + " / ".join(said))
     check(sum(u.count(text) for u in said) == 1, "\"%s\" is spoken once" % text)
     session.key("Return")
 

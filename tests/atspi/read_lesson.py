@@ -122,13 +122,14 @@ def press(acc):
 
 
 def answer_message(program, app, text):
-    alert = wait_on_tree(lambda: top_level(app, pyatspi.ROLE_ALERT, TITLE), "the message " + text, program)
+    # An alert is named by the caption and its text, for readers that skip short labels.
+    alert = wait_on_tree(lambda: top_level(app, pyatspi.ROLE_ALERT, TITLE + ". " + text), "the message " + text, program)
     texts = [n.name for n in nodes(alert) if n.getRole() == pyatspi.ROLE_LABEL and n.name]
     if texts != [text]:
         raise Failure("the message reads %r, not %r" % (texts, text))
     ok = [n for n in nodes(alert) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
     press(ok[0])
-    wait_on_tree(lambda: top_level(app, pyatspi.ROLE_ALERT, TITLE) is None, "the message to go", program)
+    wait_on_tree(lambda: top_level(app, pyatspi.ROLE_ALERT, TITLE + ". " + text) is None, "the message to go", program)
 
 
 def pass_quiz(program, app, title, marks):
@@ -186,14 +187,14 @@ def read_lesson(program, env, workdir):
 
         # Pressed as a screen reader's user would, with nothing marked.
         press(buttons[0])
-        alert = wait_on_tree(lambda: top_level(app, pyatspi.ROLE_ALERT, TITLE), "the retry message", proc)
+        alert = wait_on_tree(lambda: top_level(app, pyatspi.ROLE_ALERT, TITLE + ". " + RETRY), "the retry message", proc)
         check(any(n.getRole() == pyatspi.ROLE_LABEL and n.name == RETRY for n in nodes(alert)),
               "the message is an alert with its text in it")
         check(alert.description == "", "and without a description, which would be spoken after the text again")
         ok = [n for n in nodes(alert) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
         check([n.name for n in ok] == ["OK"], "the alert has its one OK button")
         press(ok[0])
-        wait_on_tree(lambda: top_level(app, pyatspi.ROLE_ALERT, TITLE) is None, "the message to go", proc)
+        wait_on_tree(lambda: top_level(app, pyatspi.ROLE_ALERT, TITLE + ". " + RETRY) is None, "the message to go", proc)
 
         for title, marks in QUIZZES:
             pass_quiz(proc, app, title, marks)

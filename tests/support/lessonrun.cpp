@@ -27,9 +27,10 @@ bool readAsAlert(QMessageBox *box)
     if (tree.isEmpty())
         return false;
     const AccessibleNode &top = tree.first();
-    // The text is its label's alone: a screen reader speaks an alert's
-    // description after its text, so one would make it heard twice.
-    if (top.role != QAccessible::AlertMessage || top.name != box->windowTitle() || !top.description.isEmpty())
+    // Its name carries the text after the caption, for a screen reader that
+    // reads no short label; a description would be spoken after it again.
+    if (top.role != QAccessible::AlertMessage || top.name != box->windowTitle() + QStringLiteral(". ") + box->text()
+        || !top.description.isEmpty())
         return false;
     const auto has = [&tree](QAccessible::Role role, const QString &name) {
         return std::any_of(tree.begin(), tree.end(),

@@ -7,13 +7,18 @@
 #include "toolkit/controls.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QPointer>
 #include <QSpontaneKeyEvent>
 #include <QStyleOptionButton>
 #include <QWheelEvent>
 #include <QWindow>
+
+#include <iterator>
+#include <utility>
 
 TForm *form(const QString &name)
 {
@@ -60,6 +65,44 @@ void choose(QComboBox *list, const QString &word)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     QTRY_VERIFY(!view->isVisible());
     QCOMPARE(list->currentText(), word);
+}
+
+void typeKey(QWindow *window, Qt::Key key, const QString &text, Qt::KeyboardModifiers mods)
+{
+    static constexpr std::pair<Qt::Key, Qt::KeyboardModifier> modifierKeys[] = {
+        {Qt::Key_Shift, Qt::ShiftModifier},
+        {Qt::Key_Control, Qt::ControlModifier},
+        {Qt::Key_Alt, Qt::AltModifier},
+        {Qt::Key_Meta, Qt::MetaModifier}};
+    // QTest's own key sending checks its window only between press and
+    // release, not between a modifier and its key.
+    const QPointer<QWindow> first = window;
+    const auto send = [&first](QEvent::Type type, Qt::Key k, Qt::KeyboardModifiers held, const QString &t) {
+        QWidget *focus = QApplication::focusWidget();
+        QWindow *to = first ? first.data() : focus ? focus->window()->windowHandle() : nullptr;
+        if (!to)
+            return;
+        qt_handleKeyEvent(to, type, k, held, t);
+        qApp->processEvents();
+    };
+    Qt::KeyboardModifiers held = mods & Qt::KeypadModifier;
+    Qt::KeyboardModifiers itself;
+    for (const auto &[k, m] : modifierKeys) {
+        if (k == key)
+            itself = m;
+        else if (mods & m) {
+            send(QEvent::KeyPress, k, held, {});
+            held |= m;
+        }
+    }
+    send(QEvent::KeyPress, key, held, text);
+    send(QEvent::KeyRelease, key, held | itself, text);
+    for (auto it = std::rbegin(modifierKeys); it != std::rend(modifierKeys); ++it) {
+        if (it->first != key && (mods & it->second)) {
+            send(QEvent::KeyRelease, it->first, held, {});
+            held &= ~it->second;
+        }
+    }
 }
 
 void turnWheel(QWidget *widget, int notches)

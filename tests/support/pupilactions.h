@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QWindow;
 class TForm;
 
 // Finding the program's windows and controls, and acting on them as the
@@ -48,6 +49,13 @@ void closeByTitleBar(QWidget *window);
 // Picks word in a list as the pupil does: opens its popup, points at the
 // item, clicks it.
 void choose(QComboBox *list, const QString &word);
+
+// A key as the window system delivers it: its modifiers pressed, the key
+// pressed and released, the modifiers released, each event with the
+// modifiers held before it. Each goes to window while it lives, and to the
+// window of the focused widget once a step has closed it (Alt closes a popup menu,
+// which deletes itself). A modifier alone is passed as key with no mods.
+void typeKey(QWindow *window, Qt::Key key, const QString &text, Qt::KeyboardModifiers mods);
 
 // Turns the mouse wheel by notches (positive: away from the pupil) with the
 // pointer over widget, as the window system delivers it: Qt then gives the
