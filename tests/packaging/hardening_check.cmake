@@ -22,8 +22,20 @@ endif()
 execute_process(COMMAND ${hardening-check_path} ${left_out} ${PROGRAM}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 message("${out}")
+# A fortified build whose every fortifiable call has a size the compiler
+# knows (the program writes its lines with write(2), not stdio) has no _chk
+# call left, and hardening-check then says "no, only unprotected functions
+# found!": that is accepted when ALLOW_NO_FORTIFIED_CALL is on, for the
+# package's program, whose flags are the same as the suite's own build, where
+# a _chk call remains and "yes" is required.
 foreach(protection "Position Independent Executable" "Stack protected" "Fortify Source functions"
         "Read-only relocations" "Immediate binding")
+    if(protection STREQUAL "Fortify Source functions" AND ALLOW_NO_FORTIFIED_CALL
+            AND out MATCHES "\n ${protection}: no, only unprotected functions found!")
+        execute_process(COMMAND ${hardening-check_path} ${left_out} --nofortify ${PROGRAM}
+            RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+        continue()
+    endif()
     if(NOT out MATCHES "\n ${protection}: yes")
         message(FATAL_ERROR "${PROGRAM}: not '${protection}: yes'")
     endif()

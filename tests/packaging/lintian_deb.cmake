@@ -3,7 +3,7 @@
 # Runs lintian on the package that packaging.deb built (its .changes: the
 # .debs and the build's record), pedantic tags included: no error or warning
 # may stay but the one named below, and each info or pedantic tag that stays
-# is explained in the README.
+# is explained in the README (tests/README.md).
 cmake_minimum_required(VERSION 3.22)
 include(${CMAKE_CURRENT_LIST_DIR}/../require_tools.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/appstream.cmake)
