@@ -5,6 +5,7 @@
 #include "desktop/accessibility.h"
 #include "desktop/accessibilitybus.h"
 #include "desktop/fontconfig.h"
+#include "desktop/locale.h"
 #include "desktop/platform.h"
 #include "desktop/sessionbus.h"
 #include "desktop/unixsignals.h"
@@ -16,6 +17,7 @@ namespace Desktop {
 
 void prepare(const QByteArray &program)
 {
+    useUtf8CharacterType();
     catchTerminationSignals();
     forgoSilentSessionBus(program);
     forgoSilentAccessibilityBus(program);
