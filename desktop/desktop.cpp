@@ -17,8 +17,8 @@ namespace Desktop {
 
 void prepare(const QByteArray &program)
 {
-    useUtf8CharacterType();
     catchTerminationSignals();
+    useUtf8CharacterType();
     forgoSilentSessionBus(program);
     forgoSilentAccessibilityBus(program);
     const QByteArray platform = preferredPlatform(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"),

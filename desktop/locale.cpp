@@ -25,11 +25,11 @@ bool isUtf8(const QByteArray &codeset)
     return codeset.compare("UTF-8", Qt::CaseInsensitive) == 0 || codeset.compare("utf8", Qt::CaseInsensitive) == 0;
 }
 
-bool installed(const QByteArray &locale)
+bool installed(int category, const char *locale)
 {
-    const QByteArray before = std::setlocale(LC_CTYPE, nullptr);
-    const bool ok = std::setlocale(LC_CTYPE, locale.constData()) != nullptr;
-    std::setlocale(LC_CTYPE, before.constData());
+    const QByteArray before = std::setlocale(category, nullptr);
+    const bool ok = std::setlocale(category, locale) != nullptr;
+    std::setlocale(category, before.constData());
     return ok;
 }
 
@@ -45,20 +45,27 @@ QByteArray startCodeset()
 
 void useUtf8CharacterType()
 {
-    if (isUtf8(startCodeset()))
+    // Where a category names a locale that is not installed, the setlocale of
+    // them all that Qt makes fails and leaves every one C: only LC_ALL then
+    // makes the character type UTF-8.
+    const bool allInstalled = installed(LC_ALL, "");
+    if (allInstalled && isUtf8(startCodeset()))
         return;
     // LC_ALL overrides LC_CTYPE, which overrides LANG.
-    const char *variable = qEnvironmentVariableIsEmpty("LC_ALL") ? "LC_CTYPE" : "LC_ALL";
-    QByteArray name = qgetenv(variable);
-    if (name.isEmpty() && qstrcmp(variable, "LC_CTYPE") == 0)
-        name = qgetenv("LANG");
+    QByteArray name;
+    for (const char *decides : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        name = qgetenv(decides);
+        if (!name.isEmpty())
+            break;
+    }
     // ru_RU.KOI8-R and ru_RU@euro become ru_RU.UTF-8; C and POSIX, C.UTF-8.
     name.truncate(name.indexOf('@') < 0 ? name.size() : name.indexOf('@'));
     name.truncate(name.indexOf('.') < 0 ? name.size() : name.indexOf('.'));
     if (name.isEmpty() || name == "POSIX")
         name = "C";
     name += ".UTF-8";
-    qputenv(variable, installed(name) ? name : QByteArray("C.UTF-8"));
+    const char *variable = allInstalled && qEnvironmentVariableIsEmpty("LC_ALL") ? "LC_CTYPE" : "LC_ALL";
+    qputenv(variable, installed(LC_CTYPE, name.constData()) ? name : QByteArray("C.UTF-8"));
 }
 
 } // namespace Desktop

@@ -7,7 +7,8 @@ they are written in:
 
     start_locale.py --program PATH
 
-Qt from 6.8 on says four lines of its own where the locale is not UTF-8."""
+Qt from 6.8 on says four lines of its own where the character type it gets
+is not UTF-8, also where any category names a locale that is not installed."""
 
 import argparse
 import os
@@ -28,6 +29,8 @@ CASES = [
     ("LC_ALL=POSIX", {"LC_ALL": "POSIX"}),
     ("nothing set", {}),
     ("LANG not installed", {"LANG": "xx_YY.UTF-8"}),
+    ("LC_MESSAGES not installed under LC_CTYPE=C", {"LC_CTYPE": "C", "LC_MESSAGES": "xx_YY.UTF-8"}),
+    ("LC_MESSAGES not installed under LANG=C.UTF-8", {"LANG": "C.UTF-8", "LC_MESSAGES": "xx_YY.UTF-8"}),
     ("LC_CTYPE=C under LANG=C.UTF-8", {"LANG": "C.UTF-8", "LC_CTYPE": "C"}),
 ]
 
