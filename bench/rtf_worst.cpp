@@ -164,6 +164,10 @@ std::vector<Case> cases()
         {"Burmese", filled(Utf8Head, "မြန်မာဘာသာစကားသည်")},
         {"Devanagari with conjuncts and marks", filled(Utf8Head, "क्षत्रियोंस्त्रीद्वन्द्व")},
         {"Arabic with marks", filled(Utf8Head, "بِسْمِٱللَّهِٱلرَّحْمَٰنِ")},
+        // Letters and numbers that one Qt breaks between and another does not
+        // (Qt 6.8 the digits, Qt 6.11 the syllables).
+        {"Balinese digits", filled(Utf8Head, "᭐᭑᭒᭓᭔᭕᭖᭗᭘᭙")},
+        {"Balinese", filled(Utf8Head, "ᬩᬲᬩᬮᬶ")},
     };
     return list;
 }

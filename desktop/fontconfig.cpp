@@ -9,6 +9,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <unistd.h>
+
 namespace {
 
 // The system's rules without its font folders. Fonts.conf itself adds
@@ -47,17 +49,24 @@ bool useDesignFontFolder()
         if (qEnvironmentVariableIsSet(name))
             return false;
     }
-    FcConfig *config = FcConfigCreate();
-    bool ok = config
-        && FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8 *>(systemRules), FcFalse)
-        && FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8 *>(BUKVOGRAD_FONT_DIR));
     const QStringList families = Toolkit::designFamilies();
-    for (const QString &family : families)
-        ok = ok && hasFamily(config, family.toUtf8().constData());
-    ok = ok && FcConfigSetCurrent(config);
-    if (config)
-        FcConfigDestroy(config); // the current configuration holds its own reference
-    return ok;
+    for (const QByteArray &folder : QByteArray(BUKVOGRAD_FONT_DIRS).split(':')) {
+        // A folder that is not there costs no parse of the rules.
+        if (folder.isEmpty() || access(folder.constData(), R_OK | X_OK) != 0)
+            continue;
+        FcConfig *config = FcConfigCreate();
+        bool ok = config
+            && FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8 *>(systemRules), FcFalse)
+            && FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8 *>(folder.constData()));
+        for (const QString &family : families)
+            ok = ok && hasFamily(config, family.toUtf8().constData());
+        ok = ok && FcConfigSetCurrent(config);
+        if (config)
+            FcConfigDestroy(config); // the current configuration holds its own reference
+        if (ok)
+            return true;
+    }
+    return false;
 }
 
 } // namespace Desktop

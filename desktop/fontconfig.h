@@ -8,8 +8,10 @@ namespace Desktop {
 // settings) but only the folder of the design families as its fonts, before
 // Qt first asks for a font: Qt then lists and matches 12 fonts instead of
 // every font of the system, a quarter of the start-up's instructions, with
-// the same pixels. Returns false, and leaves fontconfig as it is, when the
-// user points fontconfig elsewhere or the folder lacks a family. A Qt that
+// the same pixels. The folder is the first of those configured that holds
+// every family (Debian 12 and 13 install them in different folders).
+// Returns false, and leaves fontconfig as it is, when the user points
+// fontconfig elsewhere or no folder holds every family. A Qt that
 // listed fonts only when asked for a family would let it go.
 bool useDesignFontFolder();
 

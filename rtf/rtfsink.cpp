@@ -2,13 +2,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rtf/rtfsink.h"
 
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 
 namespace rtf::detail {
 
 namespace {
+
+// From the ideographs on, every letter and number counts as a place to break.
+constexpr char32_t BreaksAskedBelow = 0x2E80;
 
 // QTextDocument gives some code points a structural meaning (block and frame
 // separators, object placeholders); text must not be able to forge them.
@@ -46,12 +52,11 @@ qint64 lineBound(const QTextCharFormat &format)
     return 2 * qint64(qMax(1, format.intProperty(QTextFormat::FontPixelSize)));
 }
 
-// Letters and marks where Qt's line breaking may end a line with no space or
-// punctuation to show it: the scripts it breaks within words, by dictionary
-// (Thai) or by syllable (Myanmar, Hangul's jamo), and those Unicode would
-// break so too (Lao, Khmer, the Tai scripts); then a few of classes BA and BB.
-// Ideographs and the rest from U+2E80 on are counted apart.
-bool breaksInWords(char32_t code)
+// Letters and marks of the scripts whose words Unicode leaves to a
+// dictionary (Thai, Lao, Khmer, Burmese, the Tai scripts): where Qt breaks
+// them depends on the words around a letter, not on the letter, so every one
+// counts.
+bool breaksByWords(char32_t code)
 {
     switch (QChar::script(code)) {
     case QChar::Script_Thai:
@@ -62,11 +67,35 @@ bool breaksInWords(char32_t code)
     case QChar::Script_NewTaiLue:
     case QChar::Script_TaiTham:
     case QChar::Script_TaiViet:
-    case QChar::Script_Hangul:
         return true;
     default:
-        return code == 0x02C8 || code == 0x02CC || code == 0x09F9 || code == 0x0F7F;
+        return false;
     }
+}
+
+bool lineBreaksIn(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    return finder.toNextBoundary() > 0 && finder.position() < text.size();
+}
+
+// Whether Qt's line breaking may end a line before or after a letter, number
+// or mark below the ideographs, with no space or punctuation beside it:
+// asked of Qt itself, once per code point, since each Unicode version moves
+// a few (Qt 6.8's Balinese digits, Qt 6.11's Brahmic syllables).
+bool qtBreaksAround(char32_t code)
+{
+    enum : quint8 { Unknown, No, Yes };
+    static std::array<std::atomic<quint8>, BreaksAskedBelow> known{};
+    std::atomic<quint8> &answer = known[code];
+    if (const quint8 a = answer.load(std::memory_order_relaxed); a != Unknown)
+        return a == Yes;
+    const QString c = QString(QChar(char16_t(code)));
+    bool breaks = lineBreaksIn(c + c + c);
+    for (const char16_t n : {u'a', u'1', u'\u0430', u'\u05D0', u'\u0915', u'\u0627'})
+        breaks = breaks || lineBreaksIn(QChar(n) + c + QChar(n));
+    answer.store(breaks ? Yes : No, std::memory_order_relaxed);
+    return breaks;
 }
 
 bool hasVisible(const QString &text)
@@ -198,7 +227,9 @@ bool Sink::classify(char32_t code, char16_t &u)
     const bool number = category >= QChar::Number_DecimalDigit && category <= QChar::Number_Other;
     const bool letter = category >= QChar::Letter_Uppercase && category <= QChar::Letter_Other;
     // A mark stays on its letter's line, but for those of scripts broken within words.
-    if ((breaksInWords(code) || (!mark && ((!letter && !number) || code >= 0x2E80))) && !wrap())
+    const bool breaks = code < BreaksAskedBelow ? !(letter || number || mark) || breaksByWords(code) || qtBreaksAround(code)
+                                                : !mark;
+    if (breaks && !wrap())
         return false;
 
     if (mark) {

@@ -30,9 +30,9 @@ public:
     static constexpr int MaxUnbrokenRun = 1024;
     // At a narrow width, or under a wide indent, every place where a line
     // may break is a line, each a microsecond of layout at every width: past
-    // MaxWraps of them (spaces, punctuation, ideographs, and every letter of
-    // the scripts broken within words, such as Thai) the rest of the document
-    // is left out.
+    // MaxWraps of them (spaces, punctuation, ideographs, every letter of the
+    // scripts broken by dictionary, such as Thai, and the letters that Qt's
+    // line breaking breaks beside) the rest of the document is left out.
     static constexpr int MaxWraps = 8192;
     // Qt shapes each piece of text of one format, script and direction, and
     // each tab, on its own, a few microseconds each: past MaxItems such

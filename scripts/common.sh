@@ -9,7 +9,11 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # toolkit asks the X window manager about frames over Qt's connection;
 # libdbus-1-dev: the accessibility bus is asked before Qt starts; python3:
 # the build draws the windows' pictures).
-BUILD_PACKAGES=(cmake g++ make pkgconf python3 qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libxcb1-dev libfontconfig-dev libdbus-1-dev fonts-liberation2)
+# Liberation 2, the design fonts, is fonts-liberation from Debian 13 on (where
+# fonts-liberation2 is a transitional package) and fonts-liberation2 on Debian
+# 12 (whose fonts-liberation is 1.07).
+if grep -qs '^VERSION_ID="12"' /etc/os-release; then DESIGN_FONTS=fonts-liberation2; else DESIGN_FONTS=fonts-liberation; fi
+BUILD_PACKAGES=(cmake g++ make pkgconf python3 qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libxcb1-dev libfontconfig-dev libdbus-1-dev "$DESIGN_FONTS")
 # Debian packages that only the test suite needs: the validators of the
 # desktop entry and the metainfo; an X server, D-Bus and AT-SPI for the
 # screen-reader tests, and the Orca screen reader (it starts without a

@@ -851,7 +851,10 @@ void tst_RtfReader::breaksWithinWords_data()
     QTest::newRow("Thai in code page 874") << "{\\rtf1\\ansi\\ansicpg874 " + QByteArray(thai(text)) + "}" << text;
     const auto rows = {std::pair("Burmese", u"မြန်မာဘာသာစကားသည်"_s), std::pair("Lao", u"ພາສາລາວເປັນພາສາ"_s),
                        std::pair("Khmer", u"ភាសាខ្មែរជាភាសា"_s), std::pair("Hangul jamo", u"\u1100\u1161\u11A8"_s),
-                       std::pair("stress marks", u"a\u02C8"_s)};
+                       std::pair("stress marks", u"a\u02C8"_s),
+                       // Qt 6.8 breaks between these digits, Qt 6.11 between these syllables.
+                       std::pair("Balinese digits", u"\u1B50\u1B51\u1B52\u1B53\u1B54\u1B55\u1B56\u1B57\u1B58\u1B59"_s),
+                       std::pair("Balinese", u"\u1B29\u1B32\u1B29\u1B2E\u1B36"_s)};
     for (const auto &[name, word] : rows) {
         const auto [rtf, words] = utf8(word);
         QTest::newRow(name) << rtf << words;
@@ -873,8 +876,9 @@ void tst_RtfReader::breaksWithinWords()
     QVERIFY(lineBreaks(read) <= Sink::MaxWraps + added);
     read.remove(QChar(0x200B));
     QVERIFY(read.size() >= Sink::MaxWraps / 2);
-    QVERIFY(read.size() < text.size());
     QVERIFY(text.startsWith(read));
+    if (lineBreaks(text) > Sink::MaxWraps)
+        QVERIFY(read.size() < text.size());
 }
 
 // Every letter, number and mark below the ideographs after which, or before
