@@ -8,7 +8,6 @@
 #include "desktop/fontconfig.h"
 #include "desktop/geometryoption.h"
 #include "desktop/lines.h"
-#include "desktop/locale.h"
 #include "desktop/platform.h"
 #include "desktop/sessionbus.h"
 #include "desktop/unixsignals.h"
@@ -76,7 +75,6 @@ void prepare(const Start &start)
         say(Line::NoThread, {QString::fromUtf8(::strerrordesc_np(errno))});
         std::_Exit(1);
     }
-    useUtf8CharacterType();
     if (!enoughDescriptors())
         std::_Exit(1);
     // -platform on the command line is Qt's first choice, then the variable.

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/lines.h"
 
+#include "desktop/locale.h"
+
 #include <QByteArray>
 
 #include <cerrno>
@@ -163,6 +165,10 @@ void startOutput(const QString &program)
         g_toTerminal = ::iconv_open(codeset, "UTF-8");
         g_fromTerminal = ::iconv_open("UTF-8", codeset);
     }
+    // Once the terminal's codeset is known, and before any Qt application
+    // (the command line's too), which on Qt 6.8 speaks of a locale that is
+    // not UTF-8.
+    useUtf8CharacterType();
 }
 
 void say(Line line, const QStringList &arguments)

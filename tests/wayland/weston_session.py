@@ -230,7 +230,8 @@ def whole_lesson(session):
     # each is answered as soon as it reads right.
     for text in (ACCEPTED, GOODBYE):
         def showing_text():
-            alert = top_level(app, pyatspi.ROLE_ALERT, TITLE)
+            # An alert is named by the caption and its text, for readers that skip short labels.
+            alert = top_level(app, pyatspi.ROLE_ALERT, TITLE + ". " + text)
             labels = [n.name for n in nodes(alert) if n.getRole() == pyatspi.ROLE_LABEL and n.name] if alert else []
             return alert if labels == [text] else None
         alert = wait_on_tree(showing_text, "the message " + text, session.app)
