@@ -35,6 +35,27 @@ void close(DBusConnection *bus)
     dbus_connection_unref(bus);
 }
 
+// The bus's Hello, as dbus_bus_register says it, but with a bound and
+// without the lock of libdbus's own that dbus_bus_register holds while it
+// waits: held by a registration that a silent bus never answers, it would
+// stop every later registration in the process, Qt's on the session bus
+// too (Qt 6.8 registers there before the first window).
+bool hello(DBusConnection *bus, DBusError *error)
+{
+    DBusMessage *message = dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello");
+    if (!message)
+        return false;
+    // Longer than the opener waits, which so decides alone that the bus is
+    // silent; the thread then ends soon after.
+    const int boundMs = int(answerWithin.count()) + 1000;
+    DBusMessage *reply = dbus_connection_send_with_reply_and_block(bus, message, boundMs, error);
+    dbus_message_unref(message);
+    if (!reply)
+        return false;
+    dbus_message_unref(reply);
+    return true;
+}
+
 } // namespace
 
 namespace Desktop {
@@ -53,15 +74,15 @@ QByteArray sessionBusAddress()
 
 DBusConnection *openBus(const QByteArray &addresses, bool &silent)
 {
-    // libdbus bounds neither the authentication nor the registration: they
-    // run on a thread of their own, which a silent bus leaves waiting.
+    // libdbus bounds neither the connection nor the authentication: they
+    // run on a thread of their own, which a silent bus may leave waiting.
     auto opening = std::make_shared<Opening>();
     try {
         std::thread([opening, addresses] {
             DBusError error;
             dbus_error_init(&error);
             DBusConnection *bus = dbus_connection_open_private(addresses.constData(), &error);
-            if (bus && !dbus_bus_register(bus, &error)) {
+            if (bus && !hello(bus, &error)) {
                 close(bus);
                 bus = nullptr;
             }
