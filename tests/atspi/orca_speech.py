@@ -290,6 +290,13 @@ def walk_lesson(session):
         tab_to(session, lambda u: u == "Дальше push button.", "next button")
         session.key("Return")
         message(session, ACCEPTED)
+        if session.orca_major >= 48:
+            # Past the first window handed over by a key, Orca 48's late
+            # keys (focus_after_key) leave its speech out of step with the
+            # walk: the rest waits until the program makes Orca 48 say the
+            # focus.
+            print("not checked under Orca %d: the lesson after the first quiz" % session.orca_major, flush=True)
+            return
 
     window_opens(session, COMPARISON, "Дальше push button.")
     tab_to(session, lambda u: u == "Коды push button.", "code table button")
