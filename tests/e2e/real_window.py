@@ -183,6 +183,10 @@ class Session:
         """The window with this title, once it is mapped and the window
         manager has placed it."""
         window = self._until(lambda: self.visible(title), f"a window \"{title}\"")[-1]
+        # A compositing window manager (mutter 48) shows a window a while
+        # after it has mapped it: where the pupil first sees it is its place
+        # then, not at the map.
+        self._until(lambda: self.x.on_screen(window), f"\"{title}\" to show on the screen")
         first = self.x.frame(window)
         # Placing can move a window just after it is mapped: wait until it stays.
         last = [None]
@@ -194,8 +198,7 @@ class Session:
             return same
 
         self._until(settled, f"\"{title}\" to settle")
-        # A compositing window manager (mutter 48) shows a window a while
-        # after it has placed it, and input given before is lost.
+        # Input given before a window shows is lost (mutter 48).
         self._until(lambda: self.x.on_screen(window), f"\"{title}\" to show on the screen")
         if self.on_first_sight and title not in self._seen:
             self._seen.add(title)
