@@ -421,7 +421,10 @@ def early_signals(program, workdir, env, delays_ms, expected_output):
             app.send_signal(signal.SIGTERM)
             code = harness.exit_code(app, f"the program to end after SIGTERM at {delay_ms} ms")
             output = harness.program_output(workdir)
-            if code != 0 or output != expected_output:
+            # A request in the bus's wait ends the program within the same
+            # 2 s that the wait is bounded by: whether the bus's line came
+            # first is not the request's to say (silent_bus checks the line).
+            if code != 0 or output not in (expected_output, ""):
                 raise Failure(f"SIGTERM at {delay_ms} ms: exit code {code}, expected 0; printed {output!r}")
         finally:
             harness.kill_all([app])
