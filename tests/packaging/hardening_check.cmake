@@ -25,9 +25,9 @@ message("${out}")
 # A fortified build whose every fortifiable call has a size the compiler
 # knows (the program writes its lines with write(2), not stdio) has no _chk
 # call left, and hardening-check then says "no, only unprotected functions
-# found!": that is accepted when ALLOW_NO_FORTIFIED_CALL is on, for the
-# package's program, whose flags are the same as the suite's own build, where
-# a _chk call remains and "yes" is required.
+# found!": that is accepted when ALLOW_NO_FORTIFIED_CALL is on, for a
+# program built with Debian's flags (the package's); the suite's own Release
+# build of the same code keeps a _chk call, and there "yes" is required.
 foreach(protection "Position Independent Executable" "Stack protected" "Fortify Source functions"
         "Read-only relocations" "Immediate binding")
     if(protection STREQUAL "Fortify Source functions" AND ALLOW_NO_FORTIFIED_CALL
