@@ -289,6 +289,81 @@ def program_output(workdir):
         return ""
 
 
+class Session:
+    """A session of the test's own: its environment, its processes (ended
+    with it, the program first, the rest in the reverse of their start), an
+    X server with a window manager where it has one, and the program run in
+    it. A script's session adds what else it runs and watches."""
+
+    def __init__(self, program, workdir):
+        self.program = program
+        self.workdir = workdir
+        self.env = environment(workdir)
+        self.processes = []
+        self.app = None
+        self.x = None  # the test's own connection to the X server
+
+    def open_x(self, window_manager=None, drop=(), **settings):
+        """An X server and the environment on it (drop and settings as for
+        environment), then window_manager (its command) once it answers."""
+        server, display = start_x_server()
+        self.processes.append(server)
+        self.env = environment(self.workdir, drop=drop, DISPLAY=display, **settings)
+        self.x = Display(display)
+        if window_manager:
+            self.processes.append(start_window_manager(window_manager, self.env, self.x))
+
+    def spawn(self, args, **popen):
+        """A process of the session's, in its environment and folder."""
+        process = spawn(args, env=self.env, cwd=self.workdir, **popen)
+        self.processes.append(process)
+        return process
+
+    @staticmethod
+    def accessibility_registry():
+        """Brings the AT-SPI registry up: it comes on first use, and here,
+        not while a program or a screen reader looks for it."""
+        import pyatspi
+        pyatspi.Registry.getDesktop(0)
+
+    def watch(self):
+        """The processes whose end fails a wait: the program; a session adds its own."""
+        return {"the program": self.app}
+
+    def until(self, condition, what, ignore=()):
+        return wait(condition, what, self.watch(), ignore)
+
+    def start(self, **settings):
+        """The program, with settings added to the session's environment."""
+        self.app = start_program(self.program, {**self.env, **settings}, self.workdir)
+        return self.app
+
+    def output(self):
+        return program_output(self.workdir)
+
+    def xdotool(self, *args):
+        return xdotool(self.env, *args)
+
+    def click(self, window, x, y):
+        """A left click, given once the X server has processed its release:
+        a window manager that holds a press with a grab until it lets it go
+        on holds the release too, which the server then gives wherever the
+        pointer is by that time, not where the click was."""
+        self.xdotool("mousemove", "--window", window, x, y, "click", "1")
+        self.until(lambda: not self.x.buttons_down(), "the X server to release the button")
+
+    def report(self, failure):
+        """A failure's report: what failed, and what the program printed."""
+        print(f"FAIL: {failure}", flush=True)
+        print("the program printed:", self.output() or "nothing", sep="\n", flush=True)
+
+    def close(self):
+        if self.x is not None:
+            self.x.close()
+            self.x = None
+        kill_all([self.app, *reversed(self.processes)])
+
+
 def xdotool(env, *args):
     result = run(["xdotool", *map(str, args)], env)
     if result.returncode != 0:

@@ -101,36 +101,27 @@ def utterances(text):
     return [BUTTON.sub("push button", re.sub(r"\n {18}", "\n", u)) for u in found]
 
 
-class Session:
+class Session(harness.Session):
+    """An X server with openbox, Orca, and the program, in a UTF-8 locale."""
+
     def __init__(self, program, workdir):
-        self.program = program
-        self.workdir = workdir
+        super().__init__(program, workdir)
         self.log = os.path.join(workdir, "orca.log")
         self.heard = 0  # utterances already looked at
-        self.processes = []
-        self.x = None
         self.orca = None
         self.orca_major = orca_version()
-        self.app = None
 
     def open(self):
-        server, display = harness.start_x_server()
-        self.processes.append(server)
-        self.env = harness.environment(self.workdir, drop=("LC_", "LANG"), DISPLAY=display, LANG="C.UTF-8")
-        self.x = harness.Display(display)
-        self.processes.append(harness.start_window_manager(["openbox"], self.env, self.x))
-        # The registry comes up on first use: here, not while Orca registers
-        # its listeners, which it gives only a few seconds.
-        pyatspi.Registry.getDesktop(0)
+        self.open_x(["openbox"], drop=("LC_", "LANG"), LANG="C.UTF-8")
+        # Before Orca registers its listeners, which it gives only a few seconds.
+        self.accessibility_registry()
         # Its output goes to this script's.
-        self.orca = harness.spawn([sys.executable, "-c", ORCA_OF_ITS_OWN, shutil.which("orca"),
-                                   "--debug-file=" + self.log], env=self.env, cwd=self.workdir,
-                                  stdout=None, stderr=None)
-        self.processes.append(self.orca)
+        self.orca = self.spawn([sys.executable, "-c", ORCA_OF_ITS_OWN, shutil.which("orca"),
+                                "--debug-file=" + self.log], stdout=None, stderr=None)
         self.hear(lambda u: u == "Screen reader on.", "Orca to start")
 
-    def until(self, condition, what):
-        return harness.wait(condition, what, {"Orca": self.orca, "the program": self.app})
+    def watch(self):
+        return {"Orca": self.orca, **super().watch()}
 
     def spoken(self):
         try:
@@ -155,16 +146,10 @@ class Session:
 
     def start(self):
         # A desktop turns accessibility on by its setting; here this does.
-        self.app = harness.start_program(self.program, dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
-                                         self.workdir)
+        return super().start(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
 
     def key(self, key):
-        harness.xdotool(self.env, "key", key)
-
-    def close(self):
-        if self.x is not None:
-            self.x.close()
-        harness.kill_all([self.app, *reversed(self.processes)])
+        self.xdotool("key", key)
 
 
 def orca_version():
@@ -318,8 +303,6 @@ def main():
     if len(sys.argv) != 2:
         sys.exit("usage: orca_speech.py PROGRAM")
     harness.require(["orca", "openbox", "xdotool", "Xvfb", "pgrep"], modules=["pyatspi"])
-    global pyatspi
-    import pyatspi
     with tempfile.TemporaryDirectory(prefix="orca-speech-") as workdir:
         session = Session(os.path.abspath(sys.argv[1]), workdir)
         try:

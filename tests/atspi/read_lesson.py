@@ -159,75 +159,69 @@ def x_window_of(pid, env):
     return found[0] if len(found) == 1 else None
 
 
-def read_lesson(program, env, workdir):
+def read_lesson(session):
+    session.open_x()
     # The registry comes up on first use, before the program looks for it.
-    pyatspi.Registry.getDesktop(0)
-    proc = harness.start_program(program, dict(env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
-                                 workdir)
-    try:
-        app = find_application(proc.pid, proc)
+    session.accessibility_registry()
+    proc = session.start(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    app = find_application(proc.pid, proc)
 
-        intro = wait_on_tree(lambda: top_level(app, pyatspi.ROLE_DIALOG, INTRO), "the intro window", proc)
-        lesson = [n for n in nodes(intro) if "СИМВОЛЬНЫЕ ПЕРЕМЕННЫЕ" in n.name]
-        check(len(lesson) == 1, "the intro lesson is one accessible text")
-        text = lesson[0].name
-        check(text.startswith("СИМВОЛЬНЫЕ ПЕРЕМЕННЫЕ\n" + "$" * 77 + "\n"), "it starts with the heading and the rule")
-        check("В BASICе для обработки текстовой информации используется специальный тип переменных." in text,
-              "it reads the lesson's sentences, spaces collapsed")
-        check(lesson[0].description == HINT, "its description is the hint that says how to go on")
+    intro = wait_on_tree(lambda: top_level(app, pyatspi.ROLE_DIALOG, INTRO), "the intro window", proc)
+    lesson = [n for n in nodes(intro) if "СИМВОЛЬНЫЕ ПЕРЕМЕННЫЕ" in n.name]
+    check(len(lesson) == 1, "the intro lesson is one accessible text")
+    text = lesson[0].name
+    check(text.startswith("СИМВОЛЬНЫЕ ПЕРЕМЕННЫЕ\n" + "$" * 77 + "\n"), "it starts with the heading and the rule")
+    check("В BASICе для обработки текстовой информации используется специальный тип переменных." in text,
+          "it reads the lesson's sentences, spaces collapsed")
+    check(lesson[0].description == HINT, "its description is the hint that says how to go on")
 
-        window = harness.wait(lambda: x_window_of(proc.pid, env), "the intro's X window", {"the program": proc})
-        harness.xdotool(env, "windowfocus", "--sync", window, "key", "space")
+    window = session.until(lambda: x_window_of(proc.pid, session.env), "the intro's X window")
+    session.xdotool("windowfocus", "--sync", window, "key", "space")
 
-        quiz = wait_on_tree(lambda: top_level(app, pyatspi.ROLE_DIALOG, FIRST_QUIZ), "the first quiz window", proc)
-        boxes = [n.name for n in nodes(quiz) if n.getRole() == pyatspi.ROLE_CHECK_BOX]
-        check(boxes == CHECK_BOXES, "the check boxes are read by their captions: " + " ".join(boxes))
-        buttons = [n for n in nodes(quiz) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
-        check([b.name for b in buttons] == ["Дальше"], "the next button \">\" is read as \"Дальше\"")
+    quiz = wait_on_tree(lambda: top_level(app, pyatspi.ROLE_DIALOG, FIRST_QUIZ), "the first quiz window", proc)
+    boxes = [n.name for n in nodes(quiz) if n.getRole() == pyatspi.ROLE_CHECK_BOX]
+    check(boxes == CHECK_BOXES, "the check boxes are read by their captions: " + " ".join(boxes))
+    buttons = [n for n in nodes(quiz) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+    check([b.name for b in buttons] == ["Дальше"], "the next button \">\" is read as \"Дальше\"")
 
-        # Pressed as a screen reader's user would, with nothing marked.
-        press(buttons[0])
-        alert = wait_on_tree(lambda: top_level(app, pyatspi.ROLE_ALERT, TITLE + ". " + RETRY), "the retry message", proc)
-        check(any(n.getRole() == pyatspi.ROLE_LABEL and n.name == RETRY for n in nodes(alert)),
-              "the message is an alert with its text in it")
-        check(alert.description == "", "and without a description, which would be spoken after the text again")
-        ok = [n for n in nodes(alert) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
-        check([n.name for n in ok] == ["OK"], "the alert has its one OK button")
-        press(ok[0])
-        wait_on_tree(lambda: top_level(app, pyatspi.ROLE_ALERT, TITLE + ". " + RETRY) is None, "the message to go", proc)
+    # Pressed as a screen reader's user would, with nothing marked.
+    press(buttons[0])
+    alert = wait_on_tree(lambda: top_level(app, pyatspi.ROLE_ALERT, TITLE + ". " + RETRY), "the retry message", proc)
+    check(any(n.getRole() == pyatspi.ROLE_LABEL and n.name == RETRY for n in nodes(alert)),
+          "the message is an alert with its text in it")
+    check(alert.description == "", "and without a description, which would be spoken after the text again")
+    ok = [n for n in nodes(alert) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+    check([n.name for n in ok] == ["OK"], "the alert has its one OK button")
+    press(ok[0])
+    wait_on_tree(lambda: top_level(app, pyatspi.ROLE_ALERT, TITLE + ". " + RETRY) is None, "the message to go", proc)
 
-        for title, marks in QUIZZES:
-            pass_quiz(proc, app, title, marks)
+    for title, marks in QUIZZES:
+        pass_quiz(proc, app, title, marks)
 
-        last = wait_on_tree(lambda: top_level(app, pyatspi.ROLE_DIALOG, LAST_QUIZ), "the comparison quiz", proc)
-        lists = [n for n in nodes(last) if n.getRole() == pyatspi.ROLE_COMBO_BOX]
-        check(sorted(labelled_by(n)[0] for n in lists if labelled_by(n)) == sorted(COMPARISONS),
-              "each of the ten lists is labelled by its comparison")
-        check(all(n.name == labelled_by(n)[0] for n in lists), "and, nothing chosen yet, named by it")
+    last = wait_on_tree(lambda: top_level(app, pyatspi.ROLE_DIALOG, LAST_QUIZ), "the comparison quiz", proc)
+    lists = [n for n in nodes(last) if n.getRole() == pyatspi.ROLE_COMBO_BOX]
+    check(sorted(labelled_by(n)[0] for n in lists if labelled_by(n)) == sorted(COMPARISONS),
+          "each of the ten lists is labelled by its comparison")
+    check(all(n.name == labelled_by(n)[0] for n in lists), "and, nothing chosen yet, named by it")
 
-        window = harness.wait(lambda: x_window_of(proc.pid, env), "the comparison quiz's X window",
-                              {"the program": proc})
-        with harness.Display(env["DISPLAY"]) as x:
-            x.delete_window(window)
-        code = harness.exit_code(proc, "the program to end when its window was closed")
-        check(code == 0, "closing the last quiz window ends the program with exit code 0")
-    finally:
-        harness.kill_all([proc])
+    window = session.until(lambda: x_window_of(proc.pid, session.env), "the comparison quiz's X window")
+    session.x.delete_window(window)
+    code = harness.exit_code(proc, "the program to end when its window was closed")
+    check(code == 0, "closing the last quiz window ends the program with exit code 0")
 
 
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: read_lesson.py PROGRAM")
     with tempfile.TemporaryDirectory(prefix="read-lesson-") as workdir:
-        server, display = harness.start_x_server()
+        session = harness.Session(os.path.abspath(sys.argv[1]), workdir)
         try:
-            read_lesson(os.path.abspath(sys.argv[1]), harness.environment(workdir, DISPLAY=display), workdir)
+            read_lesson(session)
         except Failure as failure:
-            print("FAIL:", failure, flush=True)
-            print("The program printed:", harness.program_output(workdir) or "nothing", flush=True)
+            session.report(failure)
             sys.exit(1)
         finally:
-            harness.kill_all([server])
+            session.close()
     print("the lesson reads over AT-SPI", flush=True)
 
 

@@ -127,17 +127,13 @@ class Definition:
         return x + dx, y + dy
 
 
-class Session:
+class Session(harness.Session):
     """An X server with a window manager, and the program running in it."""
 
     def __init__(self, program, workdir, wm, scale=1):
-        self.program = program
+        super().__init__(program, workdir)
         self.scale = scale
         self.wm = wm
-        self.workdir = workdir
-        self.processes = []
-        self.app = None
-        self.x = None
         # Called with the title, the window, and its frame when first seen
         # and once settled, the first time each title shows.
         self.on_first_sight = None
@@ -147,30 +143,16 @@ class Session:
         self.program_env = {}
 
     def open(self):
-        server, display = harness.start_x_server()
-        self.processes.append(server)
-        self.env = harness.environment(self.workdir, DISPLAY=display, QT_QPA_PLATFORM="xcb")
-        self.x = harness.Display(display)
+        self.open_x(WINDOW_MANAGERS[self.wm], QT_QPA_PLATFORM="xcb")
         harness.map_cyrillic_keys(self.env)
-        if WINDOW_MANAGERS[self.wm] is not None:
-            self.processes.append(harness.start_window_manager(WINDOW_MANAGERS[self.wm], self.env, self.x))
 
     def _quiet(self, args):
         return harness.run(args, self.env)
 
-    def _until(self, condition, what):
-        return harness.wait(condition, what, {"the program": self.app})
-
-    def wait_until(self, condition, what):
-        return self._until(condition, what)
-
-    def xdotool(self, *args):
-        return harness.xdotool(self.env, *args)
-
     def start(self, **env):
         """The program, with env added to the session's environment."""
         self._seen = set()
-        self.app = harness.start_program(self.program, {**self.env, **self.program_env, **env}, self.workdir)
+        return super().start(**{**self.program_env, **env})
 
     def visible(self, title):
         return harness.windows(self.env, "--name", f"^{title}$")
@@ -182,11 +164,11 @@ class Session:
     def wait_window(self, title):
         """The window with this title, once it is mapped and the window
         manager has placed it."""
-        window = self._until(lambda: self.visible(title), f"a window \"{title}\"")[-1]
+        window = self.until(lambda: self.visible(title), f"a window \"{title}\"")[-1]
         # A compositing window manager (mutter 48) shows a window a while
         # after it has mapped it: where the pupil first sees it is its place
         # then, not at the map.
-        self._until(lambda: self.x.on_screen(window), f"\"{title}\" to show on the screen")
+        self.until(lambda: self.x.on_screen(window), f"\"{title}\" to show on the screen")
         first = self.x.frame(window)
         # Placing can move a window just after it is mapped: wait until it stays.
         last = [None]
@@ -197,9 +179,9 @@ class Session:
             last[0] = now
             return same
 
-        self._until(settled, f"\"{title}\" to settle")
+        self.until(settled, f"\"{title}\" to settle")
         # Input given before a window shows is lost (mutter 48).
-        self._until(lambda: self.x.on_screen(window), f"\"{title}\" to show on the screen")
+        self.until(lambda: self.x.on_screen(window), f"\"{title}\" to show on the screen")
         if self.on_first_sight and title not in self._seen:
             self._seen.add(title)
             self.on_first_sight(title, window, first, self.x.frame(window))
@@ -223,34 +205,26 @@ class Session:
             raise Failure(f"showing {now}, expected {sorted(titles)}")
 
     def wait_popup(self):
-        popup = self._until(self.popups, "a popup")[0]
+        popup = self.until(self.popups, "a popup")[0]
         self._popup_seen = time.monotonic()
         return popup
 
     def wait_popup_gone(self, popup):
-        self._until(lambda: popup not in self.popups(), "the popup to close")
+        self.until(lambda: popup not in self.popups(), "the popup to close")
 
     def wait_active(self, window):
         """Until the window manager has given the window the focus back, as a
         pupil sees it before clicking on it again."""
         if WINDOW_MANAGERS[self.wm] is not None:
-            self._until(lambda: self._quiet(["xdotool", "getactivewindow"]).stdout.strip() == str(window),
-                        "the window to be active")
+            self.until(lambda: self._quiet(["xdotool", "getactivewindow"]).stdout.strip() == str(window),
+                       "the window to be active")
 
     def wait_gone(self, window, title):
-        self._until(lambda: window not in self.visible(title), f"\"{title}\" to close")
+        self.until(lambda: window not in self.visible(title), f"\"{title}\" to close")
 
     def size(self, window):
         fields = dict(line.split("=", 1) for line in self.xdotool("getwindowgeometry", "--shell", window).split())
         return int(fields["WIDTH"]), int(fields["HEIGHT"])
-
-    def click(self, window, x, y):
-        """A left click, given once the X server has processed its release:
-        a window manager that holds a press with a grab until it lets it go
-        on holds the release too, which the server then gives wherever the
-        pointer is by that time, not where the click was."""
-        self.xdotool("mousemove", "--window", window, x, y, "click", "1")
-        self._until(lambda: not self.x.buttons_down(), "the X server to release the button")
 
     def pick(self, popup, x, y):
         """A click on a popup's item as a hand makes it: the pointer comes
@@ -282,14 +256,6 @@ class Session:
         if self.output():
             raise Failure("the program printed something")
         self.expect_shown()
-
-    def output(self):
-        return harness.program_output(self.workdir)
-
-    def close(self):
-        if self.x is not None:
-            self.x.close()
-        harness.kill_all([self.app, *reversed(self.processes)])
 
 
 def client_offset(session, window, definition):
@@ -556,9 +522,9 @@ def menu_case(session, intro_definition, steps, outcome):
         elif kind == "gone":
             session.wait_gone(windows[arg[0]], arg[0])
         elif kind == "lit":
-            session.wait_until(lambda: session.x.pixels(intro, *title_area) != idle, "\"Файл\" to show menu mode")
+            session.until(lambda: session.x.pixels(intro, *title_area) != idle, "\"Файл\" to show menu mode")
         elif kind == "unlit":
-            session.wait_until(lambda: session.x.pixels(intro, *title_area) == idle, "\"Файл\" to look idle again")
+            session.until(lambda: session.x.pixels(intro, *title_area) == idle, "\"Файл\" to look idle again")
         elif kind == "status":
             session.click(intro, 150, status_y)
     if outcome == "ends":
@@ -834,7 +800,7 @@ def minimise_by_pager(session, window, title, other, active=None):
                     for w, t in windows)
                 and session._quiet(["xdotool", "getactivewindow"]).stdout.strip() == str(active))
 
-    session.wait_until(back, f"\"{title}\" and \"{other[1]}\" to be shown again, and the modal one active")
+    session.until(back, f"\"{title}\" and \"{other[1]}\" to be shown again, and the modal one active")
     session.expect_shown(title, other[1])
 
 
@@ -962,9 +928,7 @@ def main():
             session.open()
             SCENARIOS[args.scenario](session, args.forms)
         except Failure as failure:
-            print(f"FAIL: {failure}")
-            if session.app is not None and session.output():
-                print("the program printed:\n" + session.output())
+            session.report(failure)
             return 1
         finally:
             session.close()

@@ -89,17 +89,15 @@ def png_colours(path):
     return len(colours)
 
 
-class Session:
+class Session(harness.Session):
     """weston with XWayland, and the program run on it."""
 
     def __init__(self, args, workdir):
+        super().__init__(args.program, workdir)
         self.args = args
-        self.workdir = workdir
         self.weston = None
-        self.app = None
 
     def open(self):
-        self.env = harness.environment(self.workdir)
         self.runtime = self.env["XDG_RUNTIME_DIR"]
         config = os.path.join(self.workdir, "weston.ini")
         with open(config, "w") as f:
@@ -113,10 +111,9 @@ class Session:
             os.chmod(X11_SOCKETS, 0o1777)
         except FileExistsError:
             pass
-        self.weston = harness.spawn(
+        self.weston = self.spawn(
             ["weston", "--backend=headless-backend.so", "--use-pixman", "--xwayland", "--debug",
-             "--socket=" + SOCKET, "--width=1280", "--height=1024", "--config=" + config, "--log=" + self.log_path],
-            env=self.env, cwd=self.workdir)
+             "--socket=" + SOCKET, "--width=1280", "--height=1024", "--config=" + config, "--log=" + self.log_path])
 
         def x_display():
             if not os.path.exists(self.log_path):
@@ -127,16 +124,16 @@ class Session:
 
         self.display = self.until(x_display, "weston and its X display")
 
-    def until(self, condition, what):
-        return harness.wait(condition, what, {"weston": self.weston, "the program": self.app})
+    def watch(self):
+        return {"weston": self.weston, **super().watch()}
 
     def start(self, scenario):
-        env = dict(self.env, WAYLAND_DISPLAY=SOCKET, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        settings = dict(WAYLAND_DISPLAY=SOCKET, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         if scenario in ("xwayland", "asked"):
-            env["DISPLAY"] = self.display
+            settings["DISPLAY"] = self.display
         if scenario == "asked":
-            env["QT_QPA_PLATFORM"] = "wayland"
-        self.app = harness.start_program(self.args.program, env, self.workdir)
+            settings["QT_QPA_PLATFORM"] = "wayland"
+        super().start(**settings)
         return find_application(self.app.pid, self.app)
 
     def x_windows(self, title):
@@ -173,21 +170,24 @@ class Session:
     def expect_exit_0(self):
         code = harness.exit_code(self.app, "the program to end")
         check(code == 0, "the program ends with exit code 0")
-        printed = harness.program_output(self.workdir)
+        printed = self.output()
         check(not printed, "and printed nothing" + (": " + printed if printed else ""))
         self.app = None
 
-    def print_logs(self):
-        """What the program and weston printed, for a failure's report."""
+    def report(self, failure):
+        """The failure, the desktop at it, and the last of what the program
+        and weston printed."""
+        print("FAIL:", failure, flush=True)
+        try:
+            print("the desktop at the failure:", self.screenshot("failure"), flush=True)
+        except Exception:
+            pass
         for name in ("program.log", "weston.log"):
             path = os.path.join(self.workdir, name)
             if os.path.exists(path):
                 with open(path, errors="replace") as f:
                     lines = f.read().splitlines()[-40:]
                 print("-- %s:" % name, *lines, sep="\n", flush=True)
-
-    def close(self):
-        harness.kill_all([self.app, self.weston])
 
 
 def actions(acc):
@@ -291,18 +291,13 @@ def main():
         session = Session(args, workdir)
         session.scenario = args.scenario
         try:
-            pyatspi.Registry.getDesktop(0)
+            session.accessibility_registry()
             session.open()
             for ending in endings:
                 print("--", ending.__name__, flush=True)
                 ending(session)
         except Failure as failure:
-            print("FAIL:", failure, flush=True)
-            try:
-                print("the desktop at the failure:", session.screenshot("failure"), flush=True)
-            except Exception:
-                pass
-            session.print_logs()
+            session.report(failure)
             sys.exit(1)
         finally:
             session.close()
