@@ -3,8 +3,9 @@
 """What the tests that run the built program in a session of their own
 share: the lesson's facts; the session's folders and environment; its
 processes (an X server, a window manager, a session bus, the program), each
-ended with the script; the keyboard map; a few Xlib calls; and the one wait,
-on a condition, bounded only against a hang.
+ended with the script, and the Session that holds them; the keyboard map; a
+few Xlib calls; and the one wait, on a condition, bounded only against a
+hang.
 
 A script imports it with sys.dont_write_bytecode set, so that no compiled
 copy is left in the source tree."""
@@ -31,7 +32,13 @@ POLL = 0.05
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "support", "lesson.json"),
           encoding="utf-8") as facts_file:
     FACTS = json.load(facts_file)
-INTRO = "Символьные переменные"  # the intro window's title
+INTRO = FACTS["intro"]["title"]
+
+
+def lesson_text(form, label="RTFLabel1"):
+    """A lesson label's text, as a screen reader reads it."""
+    return next(l["text"] for l in FACTS["lessonLabels"] if l["form"] == form and l["label"] == label)
+
 
 # The access keys of "&Файл" and "&Выход", small and capital, as xmodmap
 # and xdotool name them.

@@ -21,8 +21,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString introHint = u"Для продолжения щелкните кнопкой мыши или нажмите любую клавишу"_s;
-const QString dollars(77, u'$');
+const LessonFacts::Lesson &facts()
+{
+    return LessonFacts::lesson();
+}
 
 // What a screen reader can speak: at least one letter or digit.
 bool speakable(const QString &s)
@@ -80,63 +82,27 @@ void tst_Access::lessonReadAloud_data()
 {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("label");
-    QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("description");
 
-    QTest::newRow("intro") << u"Form1"_s << u"RTFLabel1"_s
-                           << u"СИМВОЛЬНЫЕ ПЕРЕМЕННЫЕ\n"_s + dollars
-                                  + u"\nВ BASICе для обработки текстовой информации используется специальный тип "
-                                    "переменных. Переменные такого типа называются символьными. При работе с ними "
-                                    "нужно учитывать некоторые особенности.\n"_s
-                                  + dollars
-                           << introHint;
-    QTest::newRow("naming") << u"Form2"_s << u"RTFLabel1"_s
-                            << u"Имя символьной переменной формируется по следующим правилам:\n"
-                               "• первый символ - английская буква;\n"
-                               "• последующие символы, если они есть, английские буквы или цифры;\n"
-                               "• последний символ обязательно знак доллара ($).\n"
-                               "Примеры: A1$, ABC$, V$"_s
-                            << QString();
-    QTest::newRow("values") << u"Form3"_s << u"RTFLabel1"_s
-                            << u"Значение символьной переменной должно быть заключено в кавычки.\n"
-                               "Примеры:\n"
-                               "A1$=\"Компьютер\"\n"
-                               "ABC$=\"5+8=13\"\n"
-                               "V$=\"Duron - 900\""_s
-                            << QString();
-    QTest::newRow("joining") << u"Form4"_s << u"RTFLabel1"_s
-                             << u"Над символьными переменными определена операция соединения строк, которая "
-                                "обозначается знаком плюс.\n"
-                                "Пример: A1$=\"техника\"\n"
-                                "V$=\"Вычислительная \"+A1$\n"
-                                "Переменная V$ получает значение \"Вычислительная техника\"."_s
-                             << QString();
-    QTest::newRow("comparing") << u"Form5"_s << u"RTFLabel1"_s
-                               << u"Операция сравнения двух символьных величин заключается в сравнении "
-                                  "соответствующих символьных кодов.\n"
-                                  "Сравнение строк производится посимвольно, первые неравные символы будут "
-                                  "определять значение отношения.\n"
-                                  "Примеры: \"AAA\">\"ABC\" (ложь)\n"
-                                  "\"W1\"=\"W1\" (истина)\n"
-                                  "\"BAD\"<\"GOOD\" (истина)"_s
-                               << QString();
-    QTest::newRow("code table heading") << u"Form9"_s << u"RTFLabel1"_s << u"Коды символов"_s << QString();
-    QTest::newRow("code table, letters A to M") << u"Form9"_s << u"RTFLabel2"_s
-                                                << u"A\nB\nC\nD\nE\nF\nG\nH\nI\nJ\nK\nL\nM"_s << QString();
-    QTest::newRow("code table, codes 65 to 77") << u"Form9"_s << u"RTFLabel3"_s
-                                                << u"65\n66\n67\n68\n69\n70\n71\n72\n73\n74\n75\n76\n77"_s << QString();
-    QTest::newRow("code table, letters N to Z") << u"Form9"_s << u"RTFLabel4"_s
-                                                << u"N\nO\nP\nQ\nR\nS\nT\nU\nV\nW\nX\nY\nZ"_s << QString();
-    QTest::newRow("code table, codes 78 to 90") << u"Form9"_s << u"RTFLabel5"_s
-                                                << u"78\n79\n80\n81\n82\n83\n84\n85\n86\n87\n88\n89\n90"_s << QString();
+    QTest::newRow("intro") << u"Form1"_s << u"RTFLabel1"_s << facts().introHint;
+    QTest::newRow("naming") << u"Form2"_s << u"RTFLabel1"_s << QString();
+    QTest::newRow("values") << u"Form3"_s << u"RTFLabel1"_s << QString();
+    QTest::newRow("joining") << u"Form4"_s << u"RTFLabel1"_s << QString();
+    QTest::newRow("comparing") << u"Form5"_s << u"RTFLabel1"_s << QString();
+    QTest::newRow("code table heading") << u"Form9"_s << u"RTFLabel1"_s << QString();
+    QTest::newRow("code table, letters A to M") << u"Form9"_s << u"RTFLabel2"_s << QString();
+    QTest::newRow("code table, codes 65 to 77") << u"Form9"_s << u"RTFLabel3"_s << QString();
+    QTest::newRow("code table, letters N to Z") << u"Form9"_s << u"RTFLabel4"_s << QString();
+    QTest::newRow("code table, codes 78 to 90") << u"Form9"_s << u"RTFLabel5"_s << QString();
 }
 
 void tst_Access::lessonReadAloud()
 {
     QFETCH(QString, form);
     QFETCH(QString, label);
-    QFETCH(QString, text);
     QFETCH(QString, description);
+    const QString &text = facts().lessonLabel(form, label).text;
+    QVERIFY(!text.isEmpty());
     const LessonRun run = runLesson([&] {
         TForm *window = ::form(form);
         QVERIFY(window);
@@ -161,7 +127,8 @@ void tst_Access::windowTree_data()
     QTest::addColumn<QAccessible::Role>("role");
     QTest::addColumn<Named>("named");
 
-    const Named quiz = {{QAccessible::Button, u"Дальше"_s}, {QAccessible::StaticText, u"Отметьте правильные варианты"_s}};
+    const Named quiz = {{QAccessible::Button, facts().nextButton},
+                        {QAccessible::StaticText, u"Отметьте правильные варианты"_s}};
     QTest::newRow("Form1") << u"Form1"_s << QAccessible::Dialog
                            << Named{{QAccessible::MenuItem, u"Файл"_s}};
     QTest::newRow("Form2") << u"Form2"_s << QAccessible::Dialog << quiz;
@@ -174,7 +141,7 @@ void tst_Access::windowTree_data()
     QTest::newRow("Form3") << u"Form3"_s << QAccessible::Dialog << quiz;
     QTest::newRow("Form4") << u"Form4"_s << QAccessible::Dialog << quiz;
     QTest::newRow("Form5") << u"Form5"_s << QAccessible::Dialog
-                           << Named{{QAccessible::Button, u"Дальше"_s},
+                           << Named{{QAccessible::Button, facts().nextButton},
                                     {QAccessible::Button, u"Коды"_s},
                                     {QAccessible::StaticText, u"Укажите правильные ответы"_s}};
 }
@@ -259,10 +226,10 @@ void tst_Access::listsNamedByTheirComparisons()
             // Its text is what a screen reader says of its answer.
             QAccessibleTextInterface *text = iface->textInterface();
             QVERIFY(text);
-            QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("ответ не выбран"));
+            QCOMPARE(text->text(0, text->characterCount()), facts().noAnswer);
             // The label stays the list's label whatever is chosen (AT-SPI "labelled by").
             QTest::keyClick(list, Qt::Key_Down);
-            const QString &first = LessonFacts::lesson().comparisonQuiz.words.first();
+            const QString &first = facts().comparisonQuiz.words.first();
             QCOMPARE(list->Text(), first);
             QCOMPARE(iface->text(QAccessible::Value), first);
             QCOMPARE(text->text(0, text->characterCount()), first);
@@ -271,7 +238,7 @@ void tst_Access::listsNamedByTheirComparisons()
             QCOMPARE(labelledBy.first().first->object(), label);
             QCOMPARE(labelledBy.first().first->text(QAccessible::Name), label->Caption());
         }
-        QCOMPARE(lists, int(LessonFacts::lesson().comparisonQuiz.lists.size()));
+        QCOMPARE(lists, int(facts().comparisonQuiz.lists.size()));
         Form5->Close();
     });
     QVERIFY(run.ended);
@@ -285,7 +252,7 @@ void tst_Access::messagesReadAsAlerts()
         QTest::mouseClick(Form1->RTFLabel1, Qt::LeftButton);
         QTRY_VERIFY(Form2->isVisible());
         QTest::mouseClick(Form2->Button1, Qt::LeftButton);
-        QCOMPARE(answerer.texts, QStringList{LessonFacts::lesson().messages.retry});
+        QCOMPARE(answerer.texts, QStringList{facts().messages.retry});
         QVERIFY(answerer.allAlerts);
         Form2->Close();
     });

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "lessonfacts.h"
 #include "lessonrun.h"
 
 #include "forms/Unit1.h"
@@ -142,7 +143,7 @@ void tst_Intro::introWindowAsDesigned()
 {
     const LessonRun run = runLesson([] {
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        QCOMPARE(Form1->windowTitle(), QStringLiteral("Символьные переменные"));
+        QCOMPARE(Form1->windowTitle(), LessonFacts::lesson().intro.title);
         QCOMPARE(Form1->centralWidget()->size(), QSize(492, 354));
         QCOMPARE(Form1->centralWidget()->y(), Form1->menuBar()->height());
         QCOMPARE(Form1->minimumSize(), Form1->maximumSize());

@@ -362,7 +362,7 @@ void tst_Quizzes::comparisonWindow()
 {
     const LessonRun run = runLesson([] {
         QCOMPARE(Form5->metaObject()->className(), "TForm5");
-        QCOMPARE(Form5->windowTitle(), u"Сравнение символьных величин"_s);
+        QCOMPARE(Form5->windowTitle(), facts().comparisonQuiz.title);
         QCOMPARE(Form5->Label8->metaObject()->className(), "TLabel");
         QCOMPARE(Form5->Label8->Caption(), u"Укажите правильные ответы"_s);
         QCOMPARE(Form5->Label8->pos(), QPoint(16, 176));
@@ -419,7 +419,7 @@ void tst_Quizzes::codeTableWindow()
 {
     const LessonRun run = runLesson([] {
         QCOMPARE(Form9->metaObject()->className(), "TForm9");
-        QCOMPARE(Form9->windowTitle(), u"Коды  символов"_s);
+        QCOMPARE(Form9->windowTitle(), facts().codeTable.title);
         QCOMPARE(Form9->centralWidget()->size(), QSize(146, 213));
         // The four columns run 4 pixels past the client area and are cut off there.
         const QList<QWidget *> children = Form9->centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
@@ -774,7 +774,7 @@ void tst_Quizzes::codeTable()
             const auto close = qScopeGuard([modal] { closeByTitleBar(modal); });
             shown = true;
             QCOMPARE(modal, Form9);
-            QCOMPARE(Form9->windowTitle(), u"Коды  символов"_s);
+            QCOMPARE(Form9->windowTitle(), facts().codeTable.title);
             QVERIFY(Form5->isVisible());
             QVERIFY(!Form1->isVisible());
             // The first showing centres it over the hidden main window (the

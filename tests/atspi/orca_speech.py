@@ -34,25 +34,20 @@ from harness import FACTS, Failure, check  # noqa: E402
 TITLE = FACTS["caption"]
 RETRY, ACCEPTED, GOODBYE = (FACTS["messages"][m] for m in ("retry", "accepted", "goodbye"))
 
-# Each window that Orca reads on opening: its title and the start of its
-# lesson text.
-INTRO = (harness.INTRO, "СИМВОЛЬНЫЕ ПЕРЕМЕННЫЕ\n" + "$" * 77 + "\nВ BASICе для обработки")
-LESSONS = {
-    "Form2": "Имя символьной переменной формируется по следующим правилам:",
-    "Form3": "Значение символьной переменной должно быть заключено в кавычки.",
-    "Form4": "Над символьными переменными определена операция соединения строк",
-}
+# Each window that Orca reads on opening: its title and its lesson text.
+INTRO = (harness.INTRO, harness.lesson_text(FACTS["intro"]["form"]))
+LESSONS = {q["form"]: harness.lesson_text(q["form"]) for q in FACTS["checkBoxQuizzes"]}
 # Each check-box quiz, with the captions to mark; a caption's result in
 # brackets, set off by a run of spaces, is left out.
 QUIZZES = [((q["title"], LESSONS[q["form"]]),
             [re.sub(r" {2,}\(.*\)$", "", b["caption"]) for b in q["boxes"] if b["checked"]])
            for q in FACTS["checkBoxQuizzes"]]
-COMPARISON = (FACTS["comparisonQuiz"]["title"], "Операция сравнения двух символьных величин")
+COMPARISON = (FACTS["comparisonQuiz"]["title"], harness.lesson_text(FACTS["comparisonQuiz"]["form"]))
 ANSWERS = {c["caption"]: c["word"] for c in FACTS["comparisonQuiz"]["lists"]}
 FIRST, SECOND = FACTS["comparisonQuiz"]["words"]
-NO_ANSWER = "ответ не выбран"
+NO_ANSWER = FACTS["noAnswer"]
 # The table's heading repeats its title, and Orca leaves it out.
-TABLE = ("Коды  символов", "A\nB\nC\nD\nE")
+TABLE = (FACTS["codeTable"]["title"], harness.lesson_text(FACTS["codeTable"]["form"], "RTFLabel2"))
 
 # Orca as installed, with its debug file written line by line: Orca opens it
 # with Python's default block buffering, and an utterance could wait in the

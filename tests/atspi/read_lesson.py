@@ -33,7 +33,9 @@ from harness import FACTS, INTRO, Failure, check  # noqa: E402
 Atspi.set_timeout(int(harness.WAIT * 1000), int(harness.WAIT * 1000))
 
 FIRST_QUIZ = FACTS["checkBoxQuizzes"][0]["title"]
-HINT = "Для продолжения щелкните кнопкой мыши или нажмите любую клавишу"
+INTRO_TEXT = harness.lesson_text(FACTS["intro"]["form"])
+HINT = FACTS["intro"]["hint"]
+NEXT = FACTS["nextButton"]
 CHECK_BOXES = [b["caption"] for b in FACTS["checkBoxQuizzes"][0]["boxes"]]
 RETRY = FACTS["messages"]["retry"]
 ACCEPTED = FACTS["messages"]["accepted"]
@@ -140,7 +142,7 @@ def pass_quiz(program, app, title, marks):
             raise Failure("no check box %r in %s" % (caption, title))
         press(boxes[caption])
         wait_on_tree(lambda: checked(boxes[caption]), "%r to be checked" % caption, program)
-    [next_button] = [n for n in nodes(quiz) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Дальше"]
+    [next_button] = [n for n in nodes(quiz) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == NEXT]
     press(next_button)
     answer_message(program, app, ACCEPTED)
     print("ok: passed", title, "through AT-SPI alone", flush=True)
@@ -167,12 +169,10 @@ def read_lesson(session):
     app = find_application(proc.pid, proc)
 
     intro = wait_on_tree(lambda: top_level(app, pyatspi.ROLE_DIALOG, INTRO), "the intro window", proc)
-    lesson = [n for n in nodes(intro) if "СИМВОЛЬНЫЕ ПЕРЕМЕННЫЕ" in n.name]
+    heading = INTRO_TEXT.split("\n")[0]
+    lesson = [n for n in nodes(intro) if heading in n.name]
     check(len(lesson) == 1, "the intro lesson is one accessible text")
-    text = lesson[0].name
-    check(text.startswith("СИМВОЛЬНЫЕ ПЕРЕМЕННЫЕ\n" + "$" * 77 + "\n"), "it starts with the heading and the rule")
-    check("В BASICе для обработки текстовой информации используется специальный тип переменных." in text,
-          "it reads the lesson's sentences, spaces collapsed")
+    check(lesson[0].name == INTRO_TEXT, "it reads the heading, the rule and the lesson's sentences, spaces collapsed")
     check(lesson[0].description == HINT, "its description is the hint that says how to go on")
 
     window = session.until(lambda: x_window_of(proc.pid, session.env), "the intro's X window")
@@ -182,7 +182,7 @@ def read_lesson(session):
     boxes = [n.name for n in nodes(quiz) if n.getRole() == pyatspi.ROLE_CHECK_BOX]
     check(boxes == CHECK_BOXES, "the check boxes are read by their captions: " + " ".join(boxes))
     buttons = [n for n in nodes(quiz) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
-    check([b.name for b in buttons] == ["Дальше"], "the next button \">\" is read as \"Дальше\"")
+    check([b.name for b in buttons] == [NEXT], f"the next button \">\" is read as \"{NEXT}\"")
 
     # Pressed as a screen reader's user would, with nothing marked.
     press(buttons[0])

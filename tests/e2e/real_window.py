@@ -76,7 +76,7 @@ WORD_ROW = {c["list"]: FACTS["comparisonQuiz"]["words"].index(c["word"]) for c i
 
 QUIZZES = [(q["unit"] + ".ui", q["title"]) for q in FACTS["checkBoxQuizzes"]]
 COMPARISON = (FACTS["comparisonQuiz"]["unit"] + ".ui", FACTS["comparisonQuiz"]["title"])
-TABLE = "Коды  символов"
+TABLE = FACTS["codeTable"]["title"]
 ABOUT = "About"
 MESSAGE = FACTS["caption"]  # every message box's caption
 PROGRAM = "bukvograd"  # the windows' class; also the name of a popup (menu, list)

@@ -35,6 +35,13 @@ Lesson read()
 
     Lesson lesson;
     lesson.caption = top[u"caption"].toString();
+    const QJsonObject intro = top[u"intro"].toObject();
+    lesson.intro = {intro[u"form"].toString(), intro[u"title"].toString()};
+    lesson.introHint = intro[u"hint"].toString();
+    const QJsonObject table = top[u"codeTable"].toObject();
+    lesson.codeTable = {table[u"form"].toString(), table[u"title"].toString()};
+    lesson.nextButton = top[u"nextButton"].toString();
+    lesson.noAnswer = top[u"noAnswer"].toString();
     const QJsonObject messages = top[u"messages"].toObject();
     lesson.messages = {messages[u"accepted"].toString(), messages[u"retry"].toString(),
                        messages[u"goodbye"].toString()};
@@ -60,9 +67,12 @@ Lesson read()
     }
     for (const QJsonValue &lv : top[u"lessonLabels"].toArray()) {
         const QJsonObject l = lv.toObject();
-        lesson.lessonLabels.append({l[u"form"].toString(), l[u"label"].toString(), rect(l[u"place"])});
+        lesson.lessonLabels.append({l[u"form"].toString(), l[u"label"].toString(), rect(l[u"place"]),
+                                    l[u"text"].toString()});
     }
-    if (lesson.checkBoxQuizzes.isEmpty() || lesson.comparisonQuiz.lists.isEmpty() || lesson.lessonLabels.isEmpty())
+    if (lesson.checkBoxQuizzes.isEmpty() || lesson.comparisonQuiz.lists.isEmpty() || lesson.lessonLabels.isEmpty()
+        || lesson.intro.title.isEmpty() || lesson.codeTable.title.isEmpty() || lesson.nextButton.isEmpty()
+        || lesson.noAnswer.isEmpty())
         qFatal("the lesson's facts are incomplete");
     return lesson;
 }
@@ -88,11 +98,11 @@ const CheckBoxQuiz &Lesson::quiz(const QString &form) const
     qFatal("no check-box quiz %s", qPrintable(form));
 }
 
-QRect Lesson::labelPlace(const QString &form, const QString &label) const
+const LessonLabel &Lesson::lessonLabel(const QString &form, const QString &label) const
 {
     for (const LessonLabel &l : lessonLabels) {
         if (l.form == form && l.label == label)
-            return l.place;
+            return l;
     }
     qFatal("no lesson label %s.%s", qPrintable(form), qPrintable(label));
 }

@@ -9,8 +9,8 @@
 #include <QStringList>
 
 // What the lesson is, as the tests, benchmarks and the fuzzer know it:
-// answer keys, message texts, window titles, the places of the controls and
-// the lessons' labels. Written once, in lesson.json beside this file, which
+// answer keys, message texts, window titles, the places of the controls, the
+// lessons' labels and what a screen reader reads of them. Written once, in lesson.json beside this file, which
 // the Python tests read too; independent of the window definitions, so a
 // slip in either shows up as a failure.
 namespace LessonFacts {
@@ -55,9 +55,16 @@ struct LessonLabel {
     QString form;
     QString label;
     QRect place;
+    QString text; // as a screen reader reads it
 
     // The width the label lays its lesson out at: one pixel is its inset.
     int textWidth() const { return place.width() - 1; }
+};
+
+// A window that is no quiz, by its title.
+struct Window {
+    QString form;
+    QString title;
 };
 
 struct Messages {
@@ -68,13 +75,19 @@ struct Messages {
 
 struct Lesson {
     QString caption; // of every message box
+    Window intro;
+    QString introHint; // the intro's lesson says how to go on
+    Window codeTable;
+    QString nextButton; // what a screen reader calls the quizzes' '>'
+    QString noAnswer;   // what it calls an answer list with nothing chosen
     Messages messages;
     QList<CheckBoxQuiz> checkBoxQuizzes; // in the order the pupil meets them
     ComparisonQuiz comparisonQuiz;
     QList<LessonLabel> lessonLabels;
 
     const CheckBoxQuiz &quiz(const QString &form) const;
-    QRect labelPlace(const QString &form, const QString &label) const;
+    const LessonLabel &lessonLabel(const QString &form, const QString &label) const;
+    QRect labelPlace(const QString &form, const QString &label) const { return lessonLabel(form, label).place; }
 };
 
 // Read on first use; a fact file that cannot be read ends the process.

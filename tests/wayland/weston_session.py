@@ -39,6 +39,7 @@ from harness import FACTS, INTRO, Failure, check  # noqa: E402
 TITLE = FACTS["caption"]
 RETRY, ACCEPTED, GOODBYE = (FACTS["messages"][m] for m in ("retry", "accepted", "goodbye"))
 ANSWERS = {c["caption"]: c["word"] for c in FACTS["comparisonQuiz"]["lists"]}
+NEXT = FACTS["nextButton"]
 SOCKET = "bukvograd-test"
 X11_SOCKETS = "/tmp/.X11-unix"
 BACKGROUND = 0xFF204A87  # the desktop's one colour, with no panel on it
@@ -216,7 +217,7 @@ def whole_lesson(session):
     quiz = wait_on_tree(lambda: top_level(app, pyatspi.ROLE_DIALOG, LAST_QUIZ), "the comparison quiz", session.app)
     session.expect_platform(LAST_QUIZ)
     session.expect_shown("comparison")
-    [next_button] = [n for n in nodes(quiz) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Дальше"]
+    [next_button] = [n for n in nodes(quiz) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == NEXT]
     press(next_button)
     answer_message(session.app, app, RETRY)
     for combo in (n for n in nodes(quiz) if n.getRole() == pyatspi.ROLE_COMBO_BOX):
