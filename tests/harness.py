@@ -20,6 +20,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 SKIPPED = 77
@@ -98,6 +99,19 @@ def exit_code(process, what, within=WAIT):
     wait in a timeout's report."""
     wait(lambda: process.poll() is not None, what, within=within)
     return process.returncode
+
+
+def passes(check, program):
+    """Runs check(program, workdir), workdir a folder of its own, and says
+    PASS, or FAIL with the failure: the script's exit code."""
+    with tempfile.TemporaryDirectory() as workdir:
+        try:
+            check(os.path.abspath(program), workdir)
+        except Failure as failure:
+            print(f"FAIL: {failure}", flush=True)
+            return 1
+    print("PASS", flush=True)
+    return 0
 
 
 def die_with_us():

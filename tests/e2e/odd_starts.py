@@ -77,7 +77,6 @@ import socket
 import signal
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 
@@ -891,14 +890,7 @@ def main():
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     args = parser.parse_args()
     harness.require(TOOLS[args.scenario])
-    with tempfile.TemporaryDirectory() as workdir:
-        try:
-            SCENARIOS[args.scenario](os.path.abspath(args.program), workdir)
-        except Failure as e:
-            print(f"FAIL: {e}")
-            return 1
-    print("PASS")
-    return 0
+    return harness.passes(SCENARIOS[args.scenario], args.program)
 
 
 if __name__ == "__main__":

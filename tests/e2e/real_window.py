@@ -276,6 +276,30 @@ def dismiss_message(session, over):
     session.wait_gone(box, MESSAGE)
 
 
+def start_intro(session, forms):
+    """The program started, and its intro once shown: the window and its definition."""
+    session.start()
+    definition = Definition(os.path.join(forms, "Unit1.ui"))
+    return session.wait_window(INTRO), definition
+
+
+def open_about(session, intro, intro_definition):
+    """The About box, from the menu's first item, "О программе...", by clicks."""
+    session.click(intro, 20, client_offset(session, intro, intro_definition) // 2)
+    menu = session.wait_popup()
+    session.pick(menu, 40, 10)
+    session.wait_popup_gone(menu)
+    return session.wait_window(ABOUT)
+
+
+def pass_check_box_quizzes(session, forms):
+    """The three check-box quizzes passed by clicks, from the first one's
+    window on, up to the comparison quiz."""
+    titles = [title for _, title in QUIZZES] + [COMPARISON[1]]
+    for (unit, title), next_title in zip(QUIZZES, titles[1:]):
+        pass_check_boxes(session, forms, unit, title, next_title)
+
+
 def pass_check_boxes(session, forms, unit, title, next_title):
     definition = Definition(os.path.join(forms, unit))
     window = session.wait_window(title)
@@ -322,9 +346,7 @@ def choose(session, window, definition, top, name):
 
 
 def whole_lesson(session, forms):
-    session.start()
-    intro_definition = Definition(os.path.join(forms, "Unit1.ui"))
-    intro = session.wait_window(INTRO)
+    intro, intro_definition = start_intro(session, forms)
     session.expect_shown(INTRO)
 
     step("the hint, with the pointer at rest over the lesson panel, then over the status bar")
@@ -339,11 +361,7 @@ def whole_lesson(session, forms):
         session.wait_popup_gone(tip)
 
     step("the About box from the menu, closed with Enter")
-    session.click(intro, 20, client_offset(session, intro, intro_definition) // 2)
-    menu = session.wait_popup()
-    session.pick(menu, 40, 10)  # "О программе...", the menu's first item
-    session.wait_popup_gone(menu)
-    about = session.wait_window(ABOUT)
+    about = open_about(session, intro, intro_definition)
     session.expect_shown(INTRO, ABOUT)
     session.key(about, "Return")
     session.wait_gone(about, ABOUT)
@@ -351,11 +369,9 @@ def whole_lesson(session, forms):
 
     step("a click on the lesson panel")
     click_lesson_panel(session, intro, intro_definition)
-    titles = [title for _, title in QUIZZES] + [COMPARISON[1]]
-    session.wait_window(titles[0])
-    session.expect_shown(titles[0])
-    for (unit, title), next_title in zip(QUIZZES, titles[1:]):
-        pass_check_boxes(session, forms, unit, title, next_title)
+    session.wait_window(QUIZZES[0][1])
+    session.expect_shown(QUIZZES[0][1])
+    pass_check_box_quizzes(session, forms)
 
     unit, title = COMPARISON
     definition = Definition(os.path.join(forms, unit))
@@ -389,9 +405,7 @@ def whole_lesson(session, forms):
 
 
 def close_quiz(session, forms):
-    session.start()
-    intro_definition = Definition(os.path.join(forms, "Unit1.ui"))
-    intro = session.wait_window(INTRO)
+    intro, intro_definition = start_intro(session, forms)
     click_lesson_panel(session, intro, intro_definition)
     unit, title = QUIZZES[0]
     definition = Definition(os.path.join(forms, unit))
@@ -689,13 +703,9 @@ def too_large(session, forms):
 
 def to_comparison(session, forms):
     """From the start to the comparison quiz, by clicks; its window, definition and client top."""
-    session.start()
-    intro_definition = Definition(os.path.join(forms, "Unit1.ui"))
-    intro = session.wait_window(INTRO)
+    intro, intro_definition = start_intro(session, forms)
     click_lesson_panel(session, intro, intro_definition)
-    titles = [title for _, title in QUIZZES] + [COMPARISON[1]]
-    for (unit, title), next_title in zip(QUIZZES, titles[1:]):
-        pass_check_boxes(session, forms, unit, title, next_title)
+    pass_check_box_quizzes(session, forms)
     unit, title = COMPARISON
     definition = Definition(os.path.join(forms, unit))
     window = session.wait_window(title)
@@ -749,12 +759,7 @@ def destroyed(session, forms):
         return session.wait_window(QUIZZES[0][1])
 
     def about_box():
-        window = intro()
-        session.click(window, 20, client_offset(session, window, intro_definition) // 2)
-        menu = session.wait_popup()
-        session.pick(menu, 40, 10)
-        session.wait_popup_gone(menu)
-        return session.wait_window(ABOUT)
+        return open_about(session, intro(), intro_definition)
 
     def ends():
         session.expect_exit_0()
@@ -809,14 +814,8 @@ def minimised(session, forms):
     window manager at a pager's request, and the intro under the About box:
     each shows again with its owner, the modal one takes the input, and the
     lesson goes on to its end."""
-    session.start()
-    intro_definition = Definition(os.path.join(forms, "Unit1.ui"))
-    intro = session.wait_window(INTRO)
-    session.click(intro, 20, client_offset(session, intro, intro_definition) // 2)
-    menu = session.wait_popup()
-    session.pick(menu, 40, 10)
-    session.wait_popup_gone(menu)
-    about = session.wait_window(ABOUT)
+    intro, intro_definition = start_intro(session, forms)
+    about = open_about(session, intro, intro_definition)
     minimise_by_pager(session, about, ABOUT, (intro, INTRO))
     minimise_by_pager(session, intro, INTRO, (about, ABOUT), active=about)
     session.xdotool("key", "Return")
@@ -836,9 +835,7 @@ def minimised(session, forms):
     session.wait_gone(box, MESSAGE)
     session.expect_shown(title)
 
-    titles = [t for _, t in QUIZZES] + [COMPARISON[1]]
-    for (unit, title), next_title in zip(QUIZZES, titles[1:]):
-        pass_check_boxes(session, forms, unit, title, next_title)
+    pass_check_box_quizzes(session, forms)
     unit, title = COMPARISON
     definition = Definition(os.path.join(forms, unit))
     window = session.wait_window(title)
@@ -865,9 +862,7 @@ def stalled_clicks(session, forms):
     release, or that release lands on the second box and the first box,
     pressed but released outside, stays clear. Then the quiz's answers are
     given and taken."""
-    session.start()
-    intro_definition = Definition(os.path.join(forms, "Unit1.ui"))
-    intro = session.wait_window(INTRO)
+    intro, intro_definition = start_intro(session, forms)
     click_lesson_panel(session, intro, intro_definition)
     unit, title = QUIZZES[0]
     definition = Definition(os.path.join(forms, unit))

@@ -14,7 +14,6 @@ import argparse
 import os
 import subprocess
 import sys
-import tempfile
 
 sys.dont_write_bytecode = True  # no compiled copy of the harness in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -63,14 +62,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     args = parser.parse_args()
-    with tempfile.TemporaryDirectory() as workdir:
-        try:
-            check(os.path.abspath(args.program), workdir)
-        except Failure as e:
-            print(f"FAIL: {e}")
-            return 1
-    print("PASS")
-    return 0
+    return harness.passes(check, args.program)
 
 
 if __name__ == "__main__":
