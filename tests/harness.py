@@ -293,10 +293,12 @@ def session_bus(address):
     return daemon, first_line(daemon.stdout.fileno(), daemon, "dbus-daemon")
 
 
-def start_program(program, env, workdir):
-    """The program, run in workdir; what it prints is kept for program_output."""
+def start_program(command, env, workdir):
+    """The program (its path, or a command that runs it), run in workdir;
+    what it prints is kept for program_output."""
     with open(os.path.join(workdir, "program.log"), "w") as log:
-        process = spawn([program], env=env, cwd=workdir, stdout=log, stderr=subprocess.STDOUT)
+        process = spawn([command] if isinstance(command, str) else command, env=env, cwd=workdir, stdout=log,
+                        stderr=subprocess.STDOUT)
     process.workdir = workdir
     return process
 
@@ -321,18 +323,32 @@ class Session:
         self.workdir = workdir
         self.env = environment(workdir)
         self.processes = []
+        self.server = None
         self.app = None
-        self.x = None  # the test's own connection to the X server
+        self._x = None
 
-    def open_x(self, window_manager=None, drop=(), **settings):
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *error):
+        self.close()
+
+    def open_x(self, window_manager=None, screen="1280x1024", drop=(), **settings):
         """An X server and the environment on it (drop and settings as for
         environment), then window_manager (its command) once it answers."""
-        server, display = start_x_server()
-        self.processes.append(server)
+        self.server, display = start_x_server(screen)
+        self.processes.append(self.server)
         self.env = environment(self.workdir, drop=drop, DISPLAY=display, **settings)
-        self.x = Display(display)
         if window_manager:
             self.processes.append(start_window_manager(window_manager, self.env, self.x))
+
+    @property
+    def x(self):
+        """The test's own connection to the X server, made when first used:
+        a test that stops the server makes none."""
+        if self._x is None:
+            self._x = Display(self.env["DISPLAY"])
+        return self._x
 
     def spawn(self, args, **popen):
         """A process of the session's, in its environment and folder."""
@@ -351,12 +367,13 @@ class Session:
         """The processes whose end fails a wait: the program; a session adds its own."""
         return {"the program": self.app}
 
-    def until(self, condition, what, ignore=()):
-        return wait(condition, what, self.watch(), ignore)
+    def until(self, condition, what, ignore=(), within=WAIT):
+        return wait(condition, what, self.watch(), ignore, within)
 
-    def start(self, **settings):
-        """The program, with settings added to the session's environment."""
-        self.app = start_program(self.program, {**self.env, **settings}, self.workdir)
+    def start(self, *arguments, **settings):
+        """The program with these arguments, settings added to the session's
+        environment."""
+        self.app = start_program([self.program, *arguments], {**self.env, **settings}, self.workdir)
         return self.app
 
     def output(self):
@@ -379,9 +396,9 @@ class Session:
         print("the program printed:", self.output() or "nothing", sep="\n", flush=True)
 
     def close(self):
-        if self.x is not None:
-            self.x.close()
-            self.x = None
+        if self._x is not None:
+            self._x.close()
+            self._x = None
         kill_all([self.app, *reversed(self.processes)])
 
 

@@ -108,21 +108,42 @@ FIRST_QUIZ = harness.FACTS["checkBoxQuizzes"][0]["title"]
 BEFORE_DBUS_TIMEOUT = 20.0
 
 
+# The session's environment has no session bus of the caller's either, and a
+# UTF-8 locale (the program writes its lines in the locale's codeset).
+DROPPED = ("DBUS_SESSION", "LC_", "LANG")
+
+
 def environment(workdir, **settings):
-    """The session's environment, without the caller's session bus either,
-    in a UTF-8 locale (the program writes its lines in the locale's codeset)."""
-    return harness.environment(workdir, drop=("DBUS_SESSION", "LC_", "LANG"), LC_ALL="C.UTF-8", **settings)
+    return harness.environment(workdir, drop=DROPPED, LC_ALL="C.UTF-8", **settings)
+
+
+def x_session(program, workdir, screen="1280x1024", **settings):
+    """An X server of its own, and the session's environment on it."""
+    session = harness.Session(program, workdir)
+    session.open_x(screen=screen, drop=DROPPED, LC_ALL="C.UTF-8", **settings)
+    return session
 
 
 def intro_shown(env):
     return bool(harness.windows(env, "--name", f"^{INTRO}$"))
 
 
+def wait_window(session, title=INTRO, what="the intro window", within=harness.WAIT):
+    """The X window of that title, once the program started in session shows it."""
+    return session.until(lambda: harness.windows(session.env, "--name", f"^{title}$"), what, within=within)[0]
+
+
+def after_sigterm(app, within=harness.WAIT):
+    """app's exit code after a SIGTERM."""
+    app.send_signal(signal.SIGTERM)
+    return harness.exit_code(app, "the program to end after SIGTERM", within)
+
+
 def no_display(program, workdir):
     env = environment(workdir)
     display = ":" + str(900 + os.getpid() % 90)
-    server, real_display = harness.start_x_server()
-    try:
+    with x_session(program, workdir) as session:
+        real_display = session.env["DISPLAY"]
         # The one line that says why, and nothing of Qt's after it.
         cases = [
             ("nothing set", {}, [], NO_DISPLAY),
@@ -143,8 +164,6 @@ def no_display(program, workdir):
             if result.returncode != 1 or output != expected + "\n":
                 raise Failure(f"{name}: exit code {result.returncode}, expected 1; printed {output!r}, "
                               f"expected {expected!r} alone")
-    finally:
-        harness.kill_all([server])
 
 
 def signal_ends(program, workdir, bus_address, expected_output, **settings):
@@ -152,25 +171,19 @@ def signal_ends(program, workdir, bus_address, expected_output, **settings):
     none at all) and those settings of its environment, is up with its intro
     window; SIGTERM ends it with 0 and its window goes; it printed exactly
     expected_output."""
-    server, display = harness.start_x_server()
-    app = None
-    try:
-        env = environment(workdir, DISPLAY=display, **settings)
+    with x_session(program, workdir, **settings) as session:
         if bus_address is not None:
-            env.update(DBUS_SESSION_BUS_ADDRESS=bus_address)
-        app = harness.start_program(program, env, workdir)
-        harness.wait(lambda: intro_shown(env), "the intro window", {"the program": app})
-        app.send_signal(signal.SIGTERM)
-        code = harness.exit_code(app, "the program to end after SIGTERM")
-        output = harness.program_output(workdir)
+            session.env.update(DBUS_SESSION_BUS_ADDRESS=bus_address)
+        session.start()
+        wait_window(session)
+        code = after_sigterm(session.app)
+        output = session.output()
         if code != 0:
             raise Failure(f"exit code {code} after SIGTERM; the program printed:\n{output}")
-        if intro_shown(env):
+        if intro_shown(session.env):
             raise Failure("the intro window is still showing")
         if output != expected_output:
             raise Failure(f"the program printed {output!r}, expected {expected_output!r}")
-    finally:
-        harness.kill_all([app, server])
 
 
 def mute_after_authentication(path):
@@ -322,10 +335,9 @@ def terminal_closed(program, workdir, runs=10):
     # take its exit code.
     PR_SET_CHILD_SUBREAPER = 36
     ctypes.CDLL("libc.so.6", use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1)
-    server, display = harness.start_x_server()
     codes = []
-    try:
-        env = environment(workdir, DISPLAY=display)
+    with x_session(program, workdir) as session:
+        env = session.env
         log = os.path.join(workdir, "program.log")
         for run in range(runs):
             shell, master = pty.fork()
@@ -350,35 +362,26 @@ def terminal_closed(program, workdir, runs=10):
                 codes.append(reap(app, "the program to end after the terminal closed"))
             finally:
                 for pid in children(os.getpid()):
-                    if pid != server.pid:
+                    if pid != session.server.pid:
                         os.kill(pid, signal.SIGKILL)
         print(f"exit codes over {runs} runs: {codes}", flush=True)
         output = harness.program_output(workdir)
         if codes != [0] * runs or output:
             raise Failure(f"exit codes {codes}, expected 0 each time; the program printed {output!r}")
-    finally:
-        harness.kill_all([server])
 
 
 def signal_burst(program, workdir):
-    server, display = harness.start_x_server()
-    try:
-        env = environment(workdir, DISPLAY=display)
+    with x_session(program, workdir) as session:
         for signo in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
             print(f"-- 100 of {signo.name}", flush=True)
-            app = harness.start_program(program, env, workdir)
-            try:
-                harness.wait(lambda: intro_shown(env), "the intro window", {"the program": app})
-                for _ in range(100):
-                    os.kill(app.pid, signo)
-                code = harness.exit_code(app, f"the program to end after 100 of {signo.name}")
-                output = harness.program_output(workdir)
-                if code != 0 or output:
-                    raise Failure(f"{signo.name}: exit code {code}, expected 0; the program printed {output!r}")
-            finally:
-                harness.kill_all([app])
-    finally:
-        harness.kill_all([server])
+            app = session.start()
+            wait_window(session)
+            for _ in range(100):
+                os.kill(app.pid, signo)
+            code = harness.exit_code(app, f"the program to end after 100 of {signo.name}")
+            output = session.output()
+            if code != 0 or output:
+                raise Failure(f"{signo.name}: exit code {code}, expected 0; the program printed {output!r}")
 
 
 def sockets(pid):
@@ -431,23 +434,17 @@ def early_signals(program, workdir, env, delays_ms, expected_output):
 
 
 def early_signal(program, workdir):
-    server, display = harness.start_x_server()
-    try:
-        env = environment(workdir, DISPLAY=display)
+    with x_session(program, workdir) as session:
         print("-- while Qt starts", flush=True)
-        caught = early_signals(program, workdir, env, (0, 1, 2, 5, 10, 20, 30, 50, 75, 100), "")
+        caught = early_signals(program, workdir, session.env, (0, 1, 2, 5, 10, 20, 30, 50, 75, 100), "")
         print(f"SIGTERM handler in place after (ms): {caught}", flush=True)
         print("-- while a stopped session bus is asked", flush=True)
         daemon, bus_address = harness.session_bus(f"unix:path={workdir}/bus")
+        session.processes.append(daemon)
         daemon.send_signal(signal.SIGSTOP)
-        try:
-            env.update(DBUS_SESSION_BUS_ADDRESS=bus_address)
-            caught = early_signals(program, workdir, env, (0, 50, 100), SILENT_BUS)
-            print(f"SIGTERM handler in place after (ms): {caught}", flush=True)
-        finally:
-            harness.kill_all([daemon])
-    finally:
-        harness.kill_all([server])
+        session.env.update(DBUS_SESSION_BUS_ADDRESS=bus_address)
+        caught = early_signals(program, workdir, session.env, (0, 50, 100), SILENT_BUS)
+        print(f"SIGTERM handler in place after (ms): {caught}", flush=True)
 
 
 # Once a terminate request comes, or its event loop is left, the program is
@@ -471,29 +468,21 @@ def ended_within_bound(app, what):
 def stopped_display(program, workdir):
     for name, retry_box in [("the intro up", False), ("the retry box up", True)]:
         print(f"-- {name}", flush=True)
-        server, display = harness.start_x_server()
-        app = None
-        try:
-            env = environment(workdir, DISPLAY=display)
-            app = harness.start_program(program, env, workdir)
-            watch = {"the program": app}
-            harness.wait(lambda: intro_shown(env), "the intro window", watch)
+        with x_session(program, workdir) as session:
+            app = session.start()
+            intro = wait_window(session)
             if retry_box:
-                [intro] = harness.windows(env, "--name", f"^{INTRO}$")
-                harness.xdotool(env, "windowfocus", "--sync", intro, "key", "space")
-                [quiz] = harness.wait(lambda: harness.windows(env, "--name", f"^{FIRST_QUIZ}$"), "the first quiz",
-                                      watch)
+                session.xdotool("windowfocus", "--sync", intro, "key", "space")
+                quiz = wait_window(session, FIRST_QUIZ, "the first quiz")
                 # Its default button, no answer given: the box that asks to think again.
-                harness.xdotool(env, "windowfocus", "--sync", quiz, "key", "Return")
-                harness.wait(lambda: harness.windows(env, "--name", f"^{CAPTION}$"), "the retry box", watch)
-            server.send_signal(signal.SIGSTOP)
+                session.xdotool("windowfocus", "--sync", quiz, "key", "Return")
+                wait_window(session, CAPTION, "the retry box")
+            session.server.send_signal(signal.SIGSTOP)
             app.send_signal(signal.SIGTERM)
             code = ended_within_bound(app, "the X server stopped")
-            output = harness.program_output(workdir)
+            output = session.output()
             if code != 0 or output:
                 raise Failure(f"{name}: exit code {code}, expected 0; the program printed {output!r}")
-        finally:
-            harness.kill_all([app, server])
 
 
 def silent_listener():
@@ -572,11 +561,7 @@ def thread_limit(program, workdir):
     os.makedirs(os.path.join(home, "runtime"), 0o700)
     for folder in (home, os.path.join(home, "runtime")):
         os.chown(folder, user, user)
-    server, display = harness.start_x_server()
-    app = None
-    try:
-        env = environment(home, DISPLAY=display)
-
+    with x_session(program, home) as session:
         def as_user(limit):
             def start():
                 os.setgroups([])
@@ -585,44 +570,35 @@ def thread_limit(program, workdir):
                 if limit:
                     resource.setrlimit(resource.RLIMIT_NPROC, (limit, limit))
             with open(os.path.join(workdir, "program.log"), "w") as log:
-                process = subprocess.Popen([program], env=env, cwd=home, stdout=log, stderr=subprocess.STDOUT,
-                                           preexec_fn=start)
-            process.workdir = workdir
-            return process
+                session.app = subprocess.Popen([program], env=session.env, cwd=home, stdout=log,
+                                               stderr=subprocess.STDOUT, preexec_fn=start)
+            session.app.workdir = workdir
+            return session.app
 
         # Its own threads, counted without a limit: all but the pool's.
         app = as_user(None)
-        harness.wait(lambda: intro_shown(env), "the intro window", {"the program": app})
+        wait_window(session)
         own = [t for t in os.listdir(f"/proc/{app.pid}/task")
                if open(f"/proc/{app.pid}/task/{t}/comm").read().strip() != "Thread (pooled)"]
         harness.kill_all([app])
         app = as_user(len(own))
-        harness.wait(lambda: "Thread creation error" in harness.program_output(workdir),
-                     "the thread pool to fail", {"the program": app})
+        session.until(lambda: "Thread creation error" in harness.program_output(workdir), "the thread pool to fail")
         app.send_signal(signal.SIGTERM)
         code = ended_within_bound(app, "its thread pool without threads")
         if code != 0:
             raise Failure(f"exit code {code}, expected 0; it printed {harness.program_output(workdir)!r}")
-    finally:
-        harness.kill_all([app, server])
 
 
 def closed_descriptors(program, workdir):
     """Started with descriptors 0, 1 and 2 closed, and given an option that
     makes Qt warn: the warning goes nowhere, not into the X connection."""
-    server, display = harness.start_x_server()
-    app = None
-    try:
-        env = environment(workdir, DISPLAY=display)
-        app = harness.spawn(["sh", "-c", 'exec "$0" -style doesnotexist <&- >&- 2>&-', program], env=env,
-                            cwd=workdir)
-        harness.wait(lambda: intro_shown(env), "the intro window", {"the program": app})
-        app.send_signal(signal.SIGTERM)
-        code = harness.exit_code(app, "the program to end after SIGTERM")
+    with x_session(program, workdir) as session:
+        session.app = harness.start_program(["sh", "-c", 'exec "$0" -style doesnotexist <&- >&- 2>&-', program],
+                                            session.env, workdir)
+        wait_window(session)
+        code = after_sigterm(session.app)
         if code != 0:
             raise Failure(f"exit code {code} after SIGTERM, expected 0")
-    finally:
-        harness.kill_all([app, server])
 
 
 TOO_FEW_FILES = "Буквоград: программе можно открыть лишь {0} файлов, урок не запустится " \
@@ -633,30 +609,22 @@ def few_descriptors(program, workdir):
     """A limit of open files too low for Qt, as the hard limit: one line and
     1, not GLib's abort. As the soft limit alone, it is raised: the intro
     comes."""
-    server, display = harness.start_x_server()
-    app = None
-    try:
-        env = environment(workdir, DISPLAY=display)
+    with x_session(program, workdir) as session:
         for limit in (6, 15):
             print(f"-- ulimit -n {limit}", flush=True)
-            result = harness.run(["sh", "-c", f'ulimit -n {limit}; exec "$0"', program], env, cwd=workdir)
+            result = harness.run(["sh", "-c", f'ulimit -n {limit}; exec "$0"', program], session.env, cwd=workdir)
             output = result.stderr + result.stdout
             expected = TOO_FEW_FILES.format(limit)
             if result.returncode != 1 or output != expected + "\n":
                 raise Failure(f"ulimit -n {limit}: exit code {result.returncode}, expected 1; printed {output!r}, "
                               f"expected {expected!r}")
         print("-- ulimit -Sn 15", flush=True)
-        with open(os.path.join(workdir, "program.log"), "w") as log:
-            app = harness.spawn(["sh", "-c", 'ulimit -Sn 15; exec "$0"', program], env=env, cwd=workdir,
-                                stdout=log, stderr=subprocess.STDOUT)
-        harness.wait(lambda: intro_shown(env), "the intro window", {"the program": app})
-        app.send_signal(signal.SIGTERM)
-        code = harness.exit_code(app, "the program to end after SIGTERM")
-        output = harness.program_output(workdir)
+        session.app = harness.start_program(["sh", "-c", 'ulimit -Sn 15; exec "$0"', program], session.env, workdir)
+        wait_window(session)
+        code = after_sigterm(session.app)
+        output = session.output()
         if code != 0 or output:
             raise Failure(f"ulimit -Sn 15: exit code {code}, expected 0; printed {output!r}")
-    finally:
-        harness.kill_all([app, server])
 
 
 NO_VISUAL = "Буквоград: у экрана нет визуала «{0}» (the screen has no visual '{0}')"
@@ -665,29 +633,21 @@ NO_VISUAL = "Буквоград: у экрана нет визуала «{0}» (
 def bad_visual(program, workdir):
     """-visual of an id the screen has not: one line and 2, not a crash in
     Qt; the screen's own visual still shows the intro."""
-    server, display = harness.start_x_server()
-    app = None
-    try:
-        env = environment(workdir, DISPLAY=display)
+    with x_session(program, workdir) as session:
         for value in ("0xdead", "0", "visual"):
             print(f"-- -visual {value}", flush=True)
-            result = harness.run([program, "-visual", value], env, cwd=workdir)
+            result = harness.run([program, "-visual", value], session.env, cwd=workdir)
             output = result.stderr + result.stdout
             if result.returncode != 2 or output != NO_VISUAL.format(value) + "\n":
                 raise Failure(f"-visual {value}: exit code {result.returncode}, expected 2; printed {output!r}")
-        info = harness.run(["xdpyinfo"], env).stdout
+        info = harness.run(["xdpyinfo"], session.env).stdout
         visual = next(line.split(":")[1].strip() for line in info.splitlines() if "default visual id:" in line)
         print(f"-- -visual {visual}, the screen's default", flush=True)
-        with open(os.path.join(workdir, "program.log"), "w") as log:
-            app = harness.spawn([program, "-visual", visual], env=env, cwd=workdir, stdout=log,
-                                stderr=subprocess.STDOUT)
-        harness.wait(lambda: intro_shown(env), "the intro window", {"the program": app})
-        app.send_signal(signal.SIGTERM)
-        code = harness.exit_code(app, "the program to end after SIGTERM")
+        session.start("-visual", visual)
+        wait_window(session)
+        code = after_sigterm(session.app)
         if code != 0:
-            raise Failure(f"-visual {visual}: exit code {code}; printed {harness.program_output(workdir)!r}")
-    finally:
-        harness.kill_all([app, server])
+            raise Failure(f"-visual {visual}: exit code {code}; printed {session.output()!r}")
 
 
 def display_lost(program, workdir):
@@ -701,20 +661,13 @@ def display_lost(program, workdir):
 
     for name, lose in [("the X server killed", server_killed), ("its X client killed (xkill)", client_killed)]:
         print(f"-- {name}", flush=True)
-        server, display = harness.start_x_server()
-        app = None
-        try:
-            env = environment(workdir, DISPLAY=display)
-            app = harness.start_program(program, env, workdir)
-            window = harness.wait(lambda: harness.windows(env, "--name", f"^{INTRO}$"), "the intro window",
-                                  {"the program": app})[0]
-            lose(server, env, window)
+        with x_session(program, workdir) as session:
+            app = session.start()
+            lose(session.server, session.env, wait_window(session))
             code = harness.exit_code(app, f"the program to end with {name}")
-            output = harness.program_output(workdir)
+            output = session.output()
             if code != 1 or output != LOST_DISPLAY:
                 raise Failure(f"{name}: exit code {code}, expected 1; printed {output!r}, expected {LOST_DISPLAY!r}")
-        finally:
-            harness.kill_all([app, server])
 
 
 def stale_display(program, workdir):
@@ -750,27 +703,18 @@ def option_geometry(program, workdir):
     it where the program places it, wholly on the screen; one on the screen
     is Qt's to apply."""
     width, height = 1280, 1024
-    server, display = harness.start_x_server(f"{width}x{height}")
-    app = None
-    try:
-        env = environment(workdir, DISPLAY=display)
+    with x_session(program, workdir, f"{width}x{height}") as session:
         for option, value, on_screen in [("-qwindowgeometry", "1x1+99999+99999", None),
                                          ("-geometry", "1x1+99999+99999", None),
                                          ("-geometry", "+10+10", (10, 10))]:
             print(f"-- {option} {value}", flush=True)
-            with open(os.path.join(workdir, "program.log"), "w") as log:
-                app = harness.spawn([program, option, value], env=env, cwd=workdir, stdout=log,
-                                    stderr=subprocess.STDOUT)
-            [intro] = harness.wait(lambda: harness.windows(env, "--name", f"^{INTRO}$"), "the intro window",
-                                   {"the program": app})
-            x, y, w, h = window_place(env, intro)
+            app = session.start(option, value)
+            x, y, w, h = window_place(session.env, wait_window(session))
             if on_screen and (x, y) != on_screen:
                 raise Failure(f"{option} {value}: the intro is at {x},{y}, not where the option put it")
             if not (0 <= x and x + w <= width and 0 <= y and y + h <= height):
                 raise Failure(f"{option} {value}: the intro at {x},{y} ({w}x{h}) is not on the {width}x{height} screen")
             harness.kill_all([app])
-    finally:
-        harness.kill_all([app, server])
 
 
 def dbus_send(env, bus, destination, path, method, *args):
@@ -828,43 +772,39 @@ def silent_accessibility(program, workdir):
     for (how, options, settings), stopped in itertools.product(ACCESSIBILITY_ON,
                                                                [None, "launcher", "bus", "registry"]):
         print(f"-- accessibility on {how}, {stopped or 'none'} stopped", flush=True)
-        daemon, session = harness.session_bus(f"unix:path={workdir}/bus")
-        server, display = harness.start_x_server()
-        launcher = app = None
-        pids = {}
-        try:
+        with x_session(program, workdir) as session:
+            daemon, bus = harness.session_bus(f"unix:path={workdir}/bus")
+            session.processes.append(daemon)
             # The launcher knows the display: it puts its bus's address on
             # the root window, where Qt looks for it too.
-            env = environment(workdir, DISPLAY=display, DBUS_SESSION_BUS_ADDRESS=session)
-            launcher, address, pids = accessibility_daemons(env, options)
-            if stopped:
-                os.kill(pids[stopped], signal.SIGSTOP)
-            app = harness.start_program(program, {**env, **settings}, workdir)
-            watch = {"the program": app}
-            harness.wait(lambda: intro_shown(env), "the intro window", watch, within=BEFORE_DBUS_TIMEOUT)
-            [intro] = harness.windows(env, "--name", f"^{INTRO}$")
-            harness.xdotool(env, "windowfocus", "--sync", intro, "key", "space")
-            harness.wait(lambda: harness.windows(env, "--name", f"^{FIRST_QUIZ}$"), "the first quiz after a key",
-                         watch, within=BEFORE_DBUS_TIMEOUT)
-            if not stopped:
-                harness.wait(lambda: registered(env, address), "the program in the registry", watch)
-            app.send_signal(signal.SIGTERM)
-            code = harness.exit_code(app, "the program to end after SIGTERM", within=BEFORE_DBUS_TIMEOUT)
-            output = harness.program_output(workdir)
-            if code != 0:
-                raise Failure(f"exit code {code} after SIGTERM; the program printed:\n{output}")
-            expected = SILENT_ACCESSIBILITY[stopped] if stopped else ""
-            if output != expected:
-                raise Failure(f"the program printed {output!r}, expected {expected!r}")
-        finally:
-            harness.kill_all([app])
-            # The bus and the registry are the launcher's, not this script's.
-            for pid in pids.values():
-                try:
-                    os.kill(pid, signal.SIGKILL)
-                except ProcessLookupError:
-                    pass
-            harness.kill_all([launcher, daemon, server])
+            session.env.update(DBUS_SESSION_BUS_ADDRESS=bus)
+            pids = {}
+            try:
+                launcher, address, pids = accessibility_daemons(session.env, options)
+                session.processes.append(launcher)
+                if stopped:
+                    os.kill(pids[stopped], signal.SIGSTOP)
+                app = session.start(**settings)
+                intro = wait_window(session, within=BEFORE_DBUS_TIMEOUT)
+                session.xdotool("windowfocus", "--sync", intro, "key", "space")
+                wait_window(session, FIRST_QUIZ, "the first quiz after a key", within=BEFORE_DBUS_TIMEOUT)
+                if not stopped:
+                    session.until(lambda: registered(session.env, address), "the program in the registry")
+                code = after_sigterm(app, within=BEFORE_DBUS_TIMEOUT)
+                output = session.output()
+                if code != 0:
+                    raise Failure(f"exit code {code} after SIGTERM; the program printed:\n{output}")
+                expected = SILENT_ACCESSIBILITY[stopped] if stopped else ""
+                if output != expected:
+                    raise Failure(f"the program printed {output!r}, expected {expected!r}")
+            finally:
+                harness.kill_all([session.app])
+                # The bus and the registry are the launcher's, not this script's.
+                for pid in pids.values():
+                    try:
+                        os.kill(pid, signal.SIGKILL)
+                    except ProcessLookupError:
+                        pass
 
 
 SCENARIOS = {"no_display": no_display, "silent_bus": silent_bus, "signal": real_signal,
