@@ -550,6 +550,18 @@ def silent_display(program, workdir):
                     harness.kill_all([thing])
 
 
+def thread_names(pid):
+    """The names of a process's threads, its first thread's first."""
+    names = []
+    for task in sorted(os.listdir(f"/proc/{pid}/task"), key=int):
+        try:
+            with open(f"/proc/{pid}/task/{task}/comm") as comm:
+                names.append(comm.read().strip())
+        except OSError:  # it has just ended
+            continue
+    return names
+
+
 def thread_limit(program, workdir):
     """The program as a user of its own, allowed no thread beyond those it
     has before its first window: Qt's thread pool cannot start one, and the
@@ -578,11 +590,16 @@ def thread_limit(program, workdir):
         # Its own threads, counted without a limit: all but the pool's.
         app = as_user(None)
         wait_window(session)
-        own = [t for t in os.listdir(f"/proc/{app.pid}/task")
-               if open(f"/proc/{app.pid}/task/{t}/comm").read().strip() != "Thread (pooled)"]
+        names = thread_names(app.pid)
+        print(f"its threads, no limit: {names}", flush=True)
+        own = [name for name in names if name != "Thread (pooled)"]
         harness.kill_all([app])
         app = as_user(len(own))
-        session.until(lambda: "Thread creation error" in harness.program_output(workdir), "the thread pool to fail")
+        try:
+            session.until(lambda: "Thread creation error" in harness.program_output(workdir),
+                          "the thread pool to fail")
+        except Failure as failure:
+            raise Failure(f"{failure}; its threads, at most {len(own)}: {thread_names(app.pid)}") from None
         app.send_signal(signal.SIGTERM)
         code = ended_within_bound(app, "its thread pool without threads")
         if code != 0:
