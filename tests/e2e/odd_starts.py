@@ -550,8 +550,11 @@ def silent_display(program, workdir):
                     harness.kill_all([thing])
 
 
+POOLED = "Thread (pooled)"  # the name of a thread of Qt's thread pool
+
+
 def thread_names(pid):
-    """The names of a process's threads, its first thread's first."""
+    """The names of a process's threads, by their ids: in the order of their birth."""
     names = []
     for task in sorted(os.listdir(f"/proc/{pid}/task"), key=int):
         try:
@@ -587,12 +590,21 @@ def thread_limit(program, workdir):
             session.app.workdir = workdir
             return session.app
 
-        # Its own threads, counted without a limit: all but the pool's.
+        # Its own threads, counted without a limit once the pool has begun:
+        # those born before the pool's. A thread takes its name a moment
+        # after its birth, its creator's until then, so a pool thread just
+        # born may not yet be named as one: the pool's threads are those
+        # after the last of Qt's own, which have names of their own and come
+        # after the program's unnamed ones (born before the application).
+        def pool_begun():
+            names = thread_names(app.pid)
+            return POOLED in names and names
+
         app = as_user(None)
         wait_window(session)
-        names = thread_names(app.pid)
+        names = session.until(pool_begun, "a thread of the pool")
         print(f"its threads, no limit: {names}", flush=True)
-        own = [name for name in names if name != "Thread (pooled)"]
+        own = names[:max(i for i, name in enumerate(names) if name not in (POOLED, names[0])) + 1]
         harness.kill_all([app])
         app = as_user(len(own))
         try:
