@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/application.h"
 
+#include "toolkit/accessibility.h"
 #include "toolkit/exception.h"
 #include "toolkit/fonts.h"
 #include "toolkit/pictures.h"
@@ -216,6 +217,7 @@ void TApplication::Initialize()
     // Windows end the program only through a terminate request.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new ApplicationStyle);
+    Toolkit::installAccessibility();
     m_missingFonts = Toolkit::installFontSubstitutions();
     applyIdentity();
 }
