@@ -3,7 +3,6 @@
 #include "toolkit/accessibility.h"
 
 #include "toolkit/controls.h"
-#include "toolkit/forms.h"
 #include "toolkit/rtflabel.h"
 
 #include <QAbstractItemView>
@@ -111,7 +110,7 @@ private:
 class FormAccessible : public QAccessibleWidget
 {
 public:
-    explicit FormAccessible(TForm *form) : QAccessibleWidget(form, QAccessible::Dialog) {}
+    explicit FormAccessible(QWidget *form) : QAccessibleWidget(form, QAccessible::Dialog) {}
 
     // Its title, shown or not: Qt 6.11 names a window only once it has a
     // native window, and a reader may ask for a window before it opens.
@@ -215,7 +214,7 @@ private:
 static QAccessibleInterface *toolkitAccessible(const QString &className, QObject *object)
 {
     if (className == QLatin1String("TForm") && object && object->isWidgetType())
-        return new FormAccessible(static_cast<TForm *>(object));
+        return new FormAccessible(static_cast<QWidget *>(object));
     if (className == QLatin1String("TRTFLabel") && object && object->isWidgetType())
         return new RTFLabelAccessible(static_cast<TRTFLabel *>(object));
     if (className == QLatin1String("TComboBox") && object && object->isWidgetType())
