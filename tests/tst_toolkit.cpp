@@ -16,6 +16,7 @@
 #include "toolkit/controlinterfaces.h"
 #include "toolkit/controls.h"
 #include "toolkit/fonts.h"
+#include "toolkit/messagebox.h"
 #include "toolkit/pictures.h"
 #include "desktop/fontconfig.h"
 #include "desktop/platform.h"
@@ -518,7 +519,7 @@ void tst_Toolkit::messageReadAsAlert()
     }
     // The error box is read the same way.
     MessageAnswerer errors;
-    Application->ShowException(Exception(text));
+    ShowException(Exception(text));
     QVERIFY(errors.anyCritical);
     QVERIFY(errors.allAlerts);
 }
