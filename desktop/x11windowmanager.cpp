@@ -3,6 +3,7 @@
 #include "desktop/x11windowmanager.h"
 
 #include "toolkit/windowmanager.h"
+#include "toolkit/placement.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>

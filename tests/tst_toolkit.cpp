@@ -18,6 +18,7 @@
 #include "toolkit/fonts.h"
 #include "toolkit/messagebox.h"
 #include "toolkit/pictures.h"
+#include "toolkit/placement.h"
 #include "desktop/fontconfig.h"
 #include "desktop/platform.h"
 #include "toolkit/rtflabel.h"

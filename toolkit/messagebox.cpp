@@ -3,6 +3,8 @@
 #include "toolkit/messagebox.h"
 
 #include "toolkit/application.h"
+#include "toolkit/pictures.h"
+#include "toolkit/placement.h"
 #include "toolkit/windowmanager.h"
 
 #include <QApplication>
