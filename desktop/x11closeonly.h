@@ -16,6 +16,7 @@ namespace Desktop {
 // A title bar with the close button alone, as far as the window manager lets
 // a window ask: Qt's Motif hints less the menu, and under openbox, which
 // reads no Motif functions, the toolbar type it offers no minimise for.
+// Qt 6.4 and 6.8 have no flag for it.
 class X11CloseOnlyWindows
 {
 public:
@@ -37,7 +38,8 @@ private:
 // that the window manager minimised all the same is shown again, with the
 // windows it took along, and the one that holds the input is activated:
 // openbox minimises a message box, and a dialog with its owner, at a
-// pager's request, and the lesson would wait for a window out of sight.
+// pager's request, and the lesson would wait for a window out of sight. A
+// Qt with a way to undo a window manager's minimise would let it go.
 class MinimisedWindows : public QObject
 {
 public:

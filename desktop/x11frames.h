@@ -16,7 +16,9 @@ namespace Desktop {
 // (_NET_REQUEST_FRAME_EXTENTS), so that a window is centred, frame included,
 // before it is mapped; and whether a window manager runs at all (the EWMH
 // check window). A window placed before its frame could be known (mutter 48
-// answers with none) is centred again once its frame is set.
+// answers with none) is centred again once its frame is set. Qt 6.4 and 6.8
+// know a frame only once the window is mapped; a Qt that knew it before
+// would let this go.
 class X11Frames : public Toolkit::WindowManager
 {
 public:

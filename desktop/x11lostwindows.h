@@ -14,7 +14,8 @@ namespace Desktop {
 // Windows that another client destroyed (xkill, a session's tool): such a
 // window is closed as by its title bar, since the program would otherwise run
 // on with nothing on the screen, and gets a new X window when next shown; Qt's
-// requests about it then fail, and those errors alone are dropped.
+// requests about it then fail, and those errors alone are dropped. A Qt
+// with a signal for a destroyed native window would let this go.
 class X11LostWindows
 {
 public:

@@ -11,7 +11,7 @@ namespace Desktop {
 
 // Every window's WM_NAME in UTF-8, as its _NET_WM_NAME: a window manager that
 // reads only WM_NAME shows the Cyrillic titles, where Qt's in the C locale
-// would be mojibake.
+// would be mojibake. A Qt that wrote WM_NAME in UTF-8 would let this go.
 class X11Titles
 {
 public:
