@@ -13,6 +13,7 @@
 #include "desktop/lines.h"
 #include "toolkit/application.h"
 #include "toolkit/drawahead.h"
+#include "toolkit/messagebox.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -198,7 +199,7 @@ int lessonMain(std::chrono::milliseconds endWithin)
         Toolkit::drawAheadInTurn({Form1, Form2, Form3, Form4, Form5});
         Application->Run();
     } catch (const std::exception &e) {
-        Application->ShowException(e);
+        ShowException(e);
     }
     return 0;
 }

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/desktop.h"
 
-#include "desktop/accessibility.h"
 #include "desktop/accessibilitybus.h"
 #include "desktop/display.h"
 #include "desktop/fontconfig.h"
@@ -108,7 +107,6 @@ void attach(std::function<void()> terminate)
     if (g_geometryGiven)
         keepOptionGeometryOnScreen();
     serveTerminateRequests(std::move(terminate));
-    installAccessibility();
     useX11WindowManager();
 }
 

@@ -34,8 +34,7 @@ void prepare(const Start &start);
 
 // Once the Qt application is made: what Qt said while opening the display is
 // passed on, a -visual the screen lacks ends the program, terminate serves the
-// terminate requests, the toolkit's controls are given their accessible
-// interfaces, and on X11 the windows learn of the window manager.
+// terminate requests, and on X11 the windows learn of the window manager.
 void attach(std::function<void()> terminate);
 
 } // namespace Desktop

@@ -5,6 +5,7 @@
 #include "forms/Unit9.h"
 #include "forms/quizform.h"
 #include "toolkit/application.h"
+#include "toolkit/messagebox.h"
 
 #include <utility>
 

@@ -4,6 +4,7 @@
 
 #include "toolkit/application.h"
 #include "toolkit/forms.h"
+#include "toolkit/messagebox.h"
 #include "toolkit/controls.h"
 
 #include <algorithm>

@@ -16,7 +16,9 @@
 #include "toolkit/controlinterfaces.h"
 #include "toolkit/controls.h"
 #include "toolkit/fonts.h"
+#include "toolkit/messagebox.h"
 #include "toolkit/pictures.h"
+#include "toolkit/placement.h"
 #include "desktop/fontconfig.h"
 #include "desktop/platform.h"
 #include "toolkit/rtflabel.h"
@@ -518,7 +520,7 @@ void tst_Toolkit::messageReadAsAlert()
     }
     // The error box is read the same way.
     MessageAnswerer errors;
-    Application->ShowException(Exception(text));
+    ShowException(Exception(text));
     QVERIFY(errors.anyCritical);
     QVERIFY(errors.allAlerts);
 }

@@ -4,12 +4,8 @@
 
 #include <QIcon>
 #include <QList>
-#include <QMessageBox>
 #include <QString>
 #include <QStringList>
-
-#include <exception>
-#include <memory>
 
 class QApplication;
 class QWidget;
@@ -61,14 +57,21 @@ public:
     void Terminate();
     bool Terminated() const { return m_terminated; }
 
-    void ShowException(const std::exception &e);
-
     TForm *MainForm() const { return m_mainForm; }
     // The design families that neither they nor their alternatives are
     // installed for, known once Initialize() has run: another family still
     // shows the lesson, only not all of it fits.
     const QStringList &MissingFonts() const { return m_missingFonts; }
-    const QList<TForm *> &Forms() const { return m_forms; }
+    // Every window created through it, in creation order; the form class is
+    // known where the forms are asked for.
+    template<class Form = TForm>
+    QList<Form *> Forms() const
+    {
+        QList<Form *> forms;
+        for (QWidget *window : m_windows)
+            forms.append(static_cast<Form *>(window));
+        return forms;
+    }
 
     QString Title;
     // Shown by the windows that carry an icon (not the dialogs) and through
@@ -84,7 +87,6 @@ private:
     void destroyForms();
 
     QApplication *m_app = nullptr;
-    QList<TForm *> m_forms;
     QList<QWidget *> m_windows;
     TForm *m_mainForm = nullptr;
     TProgramIdentity m_identity;
@@ -93,15 +95,3 @@ private:
 };
 
 extern TApplication *Application;
-
-// The modal message box: caption is the application title, no icon, one
-// "OK" that is both default and cancel, centred on the screen.
-void ShowMessage(const QString &message);
-
-namespace Toolkit {
-
-// The box that ShowMessage (NoIcon) and the error box (Critical) run, built
-// but not shown, so that it can also be pictured.
-std::unique_ptr<QMessageBox> createMessageBox(QMessageBox::Icon icon, const QString &text);
-
-} // namespace Toolkit

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/binding.h"
 
-#include "toolkit/application.h"
 #include "toolkit/controlinterfaces.h"
 #include "toolkit/exception.h"
+#include "toolkit/messagebox.h"
 
 #include <QMetaMethod>
 #include <QObject>
@@ -62,7 +62,7 @@ void call(QObject *form, int index, void **argv)
     try {
         QMetaObject::metacall(form, QMetaObject::InvokeMetaMethod, index, argv);
     } catch (const std::exception &e) {
-        Application->ShowException(e);
+        ShowException(e);
     }
 }
 

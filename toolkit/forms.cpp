@@ -7,6 +7,8 @@
 #include "toolkit/exception.h"
 #include "toolkit/fonts.h"
 #include "toolkit/menus.h"
+#include "toolkit/pictures.h"
+#include "toolkit/placement.h"
 #include "toolkit/properties.h"
 #include "toolkit/windowmanager.h"
 

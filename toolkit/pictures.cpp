@@ -43,4 +43,18 @@ QIcon readIcon(const QStringList &files)
     return icon;
 }
 
+QIcon blankIcon()
+{
+    static const QIcon icon = [] {
+        QIcon blank;
+        for (int side : {16, 32}) {
+            QPixmap pixmap(side, side);
+            pixmap.fill(Qt::transparent);
+            blank.addPixmap(pixmap);
+        }
+        return blank;
+    }();
+    return icon;
+}
+
 } // namespace Toolkit

@@ -20,4 +20,8 @@ QImage readPicture(const QString &path);
 // An icon of the pictures of the files.
 QIcon readIcon(const QStringList &files);
 
+// An icon that shows nothing, for windows whose title bar shows no icon: a
+// window manager would draw the owner's icon, or one of its own, in its place.
+QIcon blankIcon();
+
 } // namespace Toolkit

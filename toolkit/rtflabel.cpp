@@ -115,13 +115,13 @@ void TRTFLabel::mousePressEvent(QMouseEvent *event)
 void TRTFLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool clicked = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
-    if (click)
-        Click();
+    if (clicked)
+        click();
 }
 
-void TRTFLabel::Click()
+void TRTFLabel::click()
 {
     if (OnClick)
         OnClick(this);

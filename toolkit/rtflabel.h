@@ -12,6 +12,10 @@
 
 class QTextDocument;
 
+namespace Toolkit {
+class RTFLabelAccessible;
+}
+
 // A windowless rich-text label: paints its lesson document opaquely on the
 // parent's colour, one pixel in from its left and top edges, wrapped at its
 // width and clipped to its rectangle. The definition names the document by
@@ -35,8 +39,6 @@ public:
     TNotifyEvent *Event(QByteArrayView name) override { return name == "OnClick" ? &OnClick : nullptr; }
 
     TNotifyEvent OnClick;
-    // A left click as the mouse gives it; also the accessible press.
-    void Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -46,6 +48,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    friend class Toolkit::RTFLabelAccessible;
+
+    // A left click as the mouse gives it; also the accessible press.
+    void click();
     void take(const QByteArray &rtf, const QString &path);
     [[noreturn]] void fail(const QString &why) const;
     QTextDocument *ensureDocument() const;

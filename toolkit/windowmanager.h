@@ -3,12 +3,9 @@
 #pragma once
 
 #include <QHash>
-#include <QIcon>
 #include <QMarginsF>
 #include <QPair>
-#include <QPointF>
 #include <QRect>
-#include <QSizeF>
 
 class QWidget;
 
@@ -63,18 +60,5 @@ private:
 WindowManager &windowManager();
 // The program's window manager from now on; it lives as long as the process.
 void useWindowManager(WindowManager *manager);
-
-// Where the frame's top left goes to centre an outer size in area; where the
-// size does not fit the work area, its top left stays on the work area.
-QPointF centredFramePosition(const QSizeF &outer, const QRect &area, const QRect &workArea);
-
-// Centres a top-level window that is about to be shown, frame included, in
-// area (device-independent pixels) and keeps its top left on the work area of
-// the screen the area lies on.
-void placeCentred(QWidget *window, const QRect &area);
-
-// An icon that shows nothing, for windows whose title bar shows no icon: a
-// window manager would draw the owner's icon, or one of its own, in its place.
-QIcon blankIcon();
 
 } // namespace Toolkit

@@ -5,6 +5,7 @@
 #include "toolkit/application.h"
 #include "toolkit/forms.h"
 #include "toolkit/menus.h"
+#include "toolkit/messagebox.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Bukvograd team <bukvograd@example.org>
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "desktop/accessibility.h"
+#include "toolkit/accessibility.h"
 
 #include "toolkit/controls.h"
-#include "toolkit/forms.h"
 #include "toolkit/rtflabel.h"
 
 #include <QAbstractItemView>
@@ -15,62 +14,18 @@
 
 namespace {
 
-// Windowless, like a label: no focus, only its text and its hint, and, when
-// a click on it does something, the press that stands for that click.
-class RTFLabelAccessible : public QAccessibleWidget
+// A lesson document as it is read aloud: one line per paragraph that has
+// text, with the runs of spaces that only spread the lines collapsed.
+QString spokenText(const QTextDocument &document)
 {
-public:
-    explicit RTFLabelAccessible(TRTFLabel *label)
-        : QAccessibleWidget(label, QAccessible::StaticText)
-    {
+    QStringList lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QString line = block.text().simplified();
+        if (!line.isEmpty())
+            lines << line;
     }
-
-    QStringList actionNames() const override
-    {
-        QStringList names = QAccessibleWidget::actionNames();
-        if (label()->OnClick)
-            names << pressAction();
-        return names;
-    }
-
-    void doAction(const QString &name) override
-    {
-        if (name != pressAction() || !label()->OnClick)
-            return QAccessibleWidget::doAction(name);
-        // After the answer to the reader: the click may open a window.
-        QMetaObject::invokeMethod(label(), &TRTFLabel::Click, Qt::QueuedConnection);
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t != QAccessible::Name || !widget()->accessibleName().isEmpty())
-            return QAccessibleWidget::text(t);
-        const QTextDocument *document = label()->document();
-        return document ? Desktop::spokenText(*document) : QString();
-    }
-
-private:
-    TRTFLabel *label() const { return static_cast<TRTFLabel *>(widget()); }
-};
-
-// Every window teaches through its lesson text, so it is read as a dialog
-// is: a screen reader speaks a dialog's title, then the text it holds, then
-// the control that has the focus. A plain window would have only its title
-// spoken, and the lesson would wait for the reader's review commands.
-class FormAccessible : public QAccessibleWidget
-{
-public:
-    explicit FormAccessible(TForm *form) : QAccessibleWidget(form, QAccessible::Dialog) {}
-
-    // Its title, shown or not: Qt 6.11 names a window only once it has a
-    // native window, and a reader may ask for a window before it opens.
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return widget()->windowTitle();
-        return QAccessibleWidget::text(t);
-    }
-};
+    return lines.join(u'\n');
+}
 
 // Whether an answer list's drop-down is open, or closed in this turn of the
 // event loop. Its popup is watched from when the list makes it, as it first
@@ -104,6 +59,67 @@ protected:
 private:
     bool m_open = false;
     bool m_justClosed = false;
+};
+
+} // namespace
+
+namespace Toolkit {
+
+// Windowless, like a label: no focus, only its text and its hint, and, when
+// a click on it does something, the press that stands for that click.
+class RTFLabelAccessible : public QAccessibleWidget
+{
+public:
+    explicit RTFLabelAccessible(TRTFLabel *label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (label()->OnClick)
+            names << pressAction();
+        return names;
+    }
+
+    void doAction(const QString &name) override
+    {
+        if (name != pressAction() || !label()->OnClick)
+            return QAccessibleWidget::doAction(name);
+        // After the answer to the reader: the click may open a window.
+        QMetaObject::invokeMethod(label(), &TRTFLabel::click, Qt::QueuedConnection);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name || !widget()->accessibleName().isEmpty())
+            return QAccessibleWidget::text(t);
+        const QTextDocument *document = label()->document();
+        return document ? spokenText(*document) : QString();
+    }
+
+private:
+    TRTFLabel *label() const { return static_cast<TRTFLabel *>(widget()); }
+};
+
+// Every window teaches through its lesson text, so it is read as a dialog
+// is: a screen reader speaks a dialog's title, then the text it holds, then
+// the control that has the focus. A plain window would have only its title
+// spoken, and the lesson would wait for the reader's review commands.
+class FormAccessible : public QAccessibleWidget
+{
+public:
+    explicit FormAccessible(QWidget *form) : QAccessibleWidget(form, QAccessible::Dialog) {}
+
+    // Its title, shown or not: Qt 6.11 names a window only once it has a
+    // native window, and a reader may ask for a window before it opens.
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return widget()->windowTitle();
+        return QAccessibleWidget::text(t);
+    }
 };
 
 // An answer list as Qt offers it, with its drop-down list as its one child,
@@ -195,10 +211,10 @@ private:
     }
 };
 
-QAccessibleInterface *toolkitAccessible(const QString &className, QObject *object)
+static QAccessibleInterface *toolkitAccessible(const QString &className, QObject *object)
 {
     if (className == QLatin1String("TForm") && object && object->isWidgetType())
-        return new FormAccessible(static_cast<TForm *>(object));
+        return new FormAccessible(static_cast<QWidget *>(object));
     if (className == QLatin1String("TRTFLabel") && object && object->isWidgetType())
         return new RTFLabelAccessible(static_cast<TRTFLabel *>(object));
     if (className == QLatin1String("TComboBox") && object && object->isWidgetType())
@@ -206,25 +222,10 @@ QAccessibleInterface *toolkitAccessible(const QString &className, QObject *objec
     return nullptr;
 }
 
-} // namespace
-
-namespace Desktop {
-
 void installAccessibility()
 {
     // Qt keeps a factory only once, however often it is installed.
     QAccessible::installFactory(toolkitAccessible);
 }
 
-QString spokenText(const QTextDocument &document)
-{
-    QStringList lines;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const QString line = block.text().simplified();
-        if (!line.isEmpty())
-            lines << line;
-    }
-    return lines.join(u'\n');
-}
-
-} // namespace Desktop
+} // namespace Toolkit

@@ -2,11 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QString>
-
-class QTextDocument;
-
-namespace Desktop {
+namespace Toolkit {
 
 // Gives the toolkit's own painted controls their accessible interfaces, so
 // that a screen reader reads them as the pupil sees them. Idempotent.
@@ -14,8 +10,4 @@ namespace Desktop {
 // a dialog; this stays as long as the toolkit paints its own controls.
 void installAccessibility();
 
-// A lesson document as it is read aloud: one line per paragraph that has
-// text, with the runs of spaces that only spread the lines collapsed.
-QString spokenText(const QTextDocument &document);
-
-} // namespace Desktop
+} // namespace Toolkit
