@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
+#include <QtGlobal>
 
 namespace {
 
@@ -206,6 +207,20 @@ QAccessibleInterface *toolkitAccessible(const QString &className, QObject *objec
     return nullptr;
 }
 
+QtMessageHandler g_passOn = nullptr;
+
+// Qt 6.5 and later warn each time a screen reader asks about an object that
+// has just gone, as one does when a window closes while it reads it (Orca,
+// many times a minute); it gets an error, as it should, and the pupil's
+// session log need not hear of it. Qt 6.4 says it only in a debug build.
+void quietOnGoneObjects(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg && qstrcmp(context.category, "qt.accessibility.atspi") == 0
+        && text.startsWith(u"Could not find accessible on path:"))
+        return;
+    g_passOn(type, context, text);
+}
+
 } // namespace
 
 namespace Desktop {
@@ -214,6 +229,8 @@ void installAccessibility()
 {
     // Qt keeps a factory only once, however often it is installed.
     QAccessible::installFactory(toolkitAccessible);
+    if (!g_passOn)
+        g_passOn = qInstallMessageHandler(quietOnGoneObjects);
 }
 
 QString spokenText(const QTextDocument &document)

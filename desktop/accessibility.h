@@ -12,6 +12,8 @@ namespace Desktop {
 // that a screen reader reads them as the pupil sees them. Idempotent.
 // Qt has no interface for a painted rich-text label nor for a window read as
 // a dialog; this stays as long as the toolkit paints its own controls.
+// Also keeps Qt's warning of a reader's question about a gone object quiet;
+// installed after the display's own message handler, which it passes on to.
 void installAccessibility();
 
 // A lesson document as it is read aloud: one line per paragraph that has
