@@ -5,6 +5,7 @@
 #include "desktop/sessionbus.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
 #include <optional>
@@ -88,9 +89,25 @@ std::optional<Desktop::Line> silentPart()
     return std::nullopt;
 }
 
+QtMessageHandler g_passOn = nullptr;
+
+void quietOnGone(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg && qstrcmp(context.category, "qt.accessibility.atspi") == 0
+        && text.startsWith(u"Could not find accessible on path:"))
+        return;
+    g_passOn(type, context, text);
+}
+
 } // namespace
 
 namespace Desktop {
+
+void quietOnGoneAccessibles()
+{
+    if (!g_passOn)
+        g_passOn = qInstallMessageHandler(quietOnGone);
+}
 
 void forgoSilentAccessibilityBus()
 {

@@ -16,4 +16,12 @@ namespace Desktop {
 // them without blocking the event loop would let it go.
 void forgoSilentAccessibilityBus();
 
+// Qt 6.5 and later warn each time a screen reader asks about an object that
+// has just gone, as one does when a window closes while it reads it (Orca,
+// many times a minute); the reader gets its error all the same, and the
+// pupil's session log need not hear of it. Qt 6.4 says it only in a debug
+// build. Installed over the program's own message handler, which it passes
+// every other message on to.
+void quietOnGoneAccessibles();
+
 } // namespace Desktop

@@ -103,6 +103,7 @@ void prepare(const Start &start)
 void attach(std::function<void()> terminate)
 {
     passOnDisplayMessages();
+    quietOnGoneAccessibles();
     checkVisual(g_visual);
     if (g_geometryGiven)
         keepOptionGeometryOnScreen();

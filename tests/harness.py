@@ -634,6 +634,14 @@ class Display:
         self._send(self.root, window, "WM_CHANGE_STATE", [iconic_state],
                    _SUBSTRUCTURE_NOTIFY | _SUBSTRUCTURE_REDIRECT)
 
+    def maximise(self, window):
+        """What a pager or a window manager's key sends to maximise a window
+        (_NET_WM_STATE, add both directions, from a pager)."""
+        add, from_pager = 1, 2
+        self._send(self.root, window, "_NET_WM_STATE",
+                   [add, self.atom("_NET_WM_STATE_MAXIMIZED_VERT"), self.atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
+                    from_pager], _SUBSTRUCTURE_NOTIFY | _SUBSTRUCTURE_REDIRECT)
+
     def delete_window(self, window):
         """What a window manager sends for the title bar's close button."""
         self._send(window, window, "WM_PROTOCOLS", [self.atom("WM_DELETE_WINDOW")], 0)

@@ -194,6 +194,15 @@ def read_lesson(session):
     check([n.name for n in ok] == ["OK"], "the alert has its one OK button")
     press(ok[0])
     wait_on_tree(lambda: top_level(app, pyatspi.ROLE_ALERT, TITLE + ". " + RETRY) is None, "the message to go", proc)
+    # A reader asks about a window as it closes: it is told the window
+    # is gone, and the program says nothing of it (checked at the end).
+    try:
+        alert.clear_cache()
+        alert.getRole()
+        told = "an answer"
+    except GLib.Error:
+        told = "an error"
+    check(told == "an error", "a question about the message once it went gets an error")
 
     for title, marks in QUIZZES:
         pass_quiz(proc, app, title, marks)
@@ -208,6 +217,8 @@ def read_lesson(session):
     session.x.delete_window(window)
     code = harness.exit_code(proc, "the program to end when its window was closed")
     check(code == 0, "closing the last quiz window ends the program with exit code 0")
+    printed = session.output()
+    check(not printed, "and printed nothing" + (": " + printed if printed else ""))
 
 
 def main():

@@ -27,8 +27,9 @@ SCENARIO is one of:
   windows       the whole lesson in the C locale, each window's frame
                 measured as it first shows: centred to a pixel without
                 moving after, the icon only on the intro and the quizzes,
-                minimise offered only there, maximise nowhere, close
-                everywhere, and WM_NAME its title. With --scale, the intro alone.
+                minimise offered only there, maximise and resizing nowhere
+                (a maximise request refused), close everywhere, and WM_NAME
+                its title. With --scale, the intro alone.
   too_large     at a scale of 3, the windows that outgrow the screen keep
                 their top left on the work area; the About box is centred.
   table_escape  Escape on the code table closes it only without a window
@@ -623,9 +624,17 @@ def windows(session, forms):
         # What the window manager offers on the title bar and its menu.
         allowed = set(session.x.cardinals(window, "_NET_WM_ALLOWED_ACTIONS", "ATOM"))
         for action, wanted in (("MINIMIZE", icon), ("MAXIMIZE_HORZ", False), ("MAXIMIZE_VERT", False),
-                               ("CLOSE", True)):
+                               ("RESIZE", False), ("CLOSE", True)):
             if (session.x.atom(f"_NET_WM_ACTION_{action}") in allowed) != wanted:
                 failures.append(f"\"{title}\" {'lacks' if wanted else 'allows'} _NET_WM_ACTION_{action}")
+        # What a maximise button would ask for (openbox 3.6 keeps the button's
+        # place, drawn as disabled, beside a minimise button): refused.
+        size = session.x.size(window)
+        session.x.maximise(window)
+        harness.window_manager_round_trip(session.x, {"the program": session.app})
+        maximised = {session.x.atom(f"_NET_WM_STATE_MAXIMIZED_{d}") for d in ("HORZ", "VERT")}
+        if maximised & set(session.x.cardinals(window, "_NET_WM_STATE", "ATOM")) or session.x.size(window) != size:
+            failures.append(f"\"{title}\" was maximised: {session.x.size(window)}, not {size}")
         # What a window manager without _NET_WM_NAME shows, read as xprop
         # reads it in a UTF-8 locale.
         name = harness.run(["xprop", "-id", str(window), "WM_NAME"], {**session.env, "LC_ALL": "C.UTF-8"}).stdout
