@@ -9,6 +9,7 @@
 #include "desktop/geometryoption.h"
 #include "desktop/lines.h"
 #include "desktop/platform.h"
+#include "desktop/screenreaderkeys.h"
 #include "desktop/sessionbus.h"
 #include "desktop/unixsignals.h"
 #include "desktop/x11windowmanager.h"
@@ -109,6 +110,7 @@ void attach(std::function<void()> terminate)
         keepOptionGeometryOnScreen();
     serveTerminateRequests(std::move(terminate));
     installAccessibility();
+    actOnKeyRelease();
     useX11WindowManager();
 }
 
