@@ -107,6 +107,7 @@ class Session:
         self.workdir = workdir
         self.log = os.path.join(workdir, "orca.log")
         self.heard = 0  # utterances already looked at
+        self.pressed_at = 0  # the log's length when the last key went down
         self.processes = []
         self.x = None
         self.orca = None
@@ -132,12 +133,15 @@ class Session:
     def until(self, condition, what):
         return harness.wait(condition, what, {"Orca": self.orca, "the program": self.app})
 
-    def spoken(self):
+    def read_log(self):
         try:
             with open(self.log, encoding="utf-8", errors="replace") as f:
-                return utterances(f.read())
+                return f.read()
         except FileNotFoundError:
-            return []
+            return ""
+
+    def spoken(self):
+        return utterances(self.read_log())
 
     def hear(self, wanted, what):
         """Waits for an utterance that wanted() accepts; returns it and every
@@ -159,7 +163,18 @@ class Session:
                                          self.workdir)
 
     def key(self, key):
-        harness.xdotool(self.env, "key", key)
+        """Presses the key, or the keys joined by "+", as a person does: holds
+        them down until Orca has taken each press, then lets them go. A key
+        let go at once would reach Orca, which reads the keyboard apart from
+        the program, after the program had already answered it."""
+        def presses():
+            return self.read_log().count("^^^^^ PROCESS ATSPI_KEY_PRESSED_EVENT: ")
+
+        self.pressed_at = len(self.read_log())
+        taken = presses() + len(key.split("+"))
+        harness.xdotool(self.env, "keydown", key)
+        self.until(lambda: presses() >= taken, "Orca to take the press of " + key)
+        harness.xdotool(self.env, "keyup", key)
 
     def close(self):
         if self.x is not None:
@@ -175,16 +190,29 @@ def orca_version():
 
 def focus_after_key(session, focused, what):
     """Orca speaks the control that has the focus once a key has handed over
-    to another window. Not yet so under Orca 48: it takes the key only after
-    the program has handed over, moves its point of focus to the new
-    window's control without a word (its log: "Notify: False"), and then
-    takes the control's focus event for no news. That is reported, not
-    checked, until the program makes Orca 48 say it."""
-    if session.orca_major >= 48:
-        print("not checked under Orca %d: %s" % (session.orca_major, what), flush=True)
-        return
+    to another window."""
     said = session.hear(lambda u: u == focused if what == "the window again" else True, what)
     check(said[-1 if what == "the window again" else 0] == focused, what + ": " + said[0])
+
+
+def focus_after_window_manager_key(session, button):
+    """The window manager acts on the key itself, as it goes down: Orca 43
+    hears it through the program, before the program has acted, and speaks
+    the focused control; Orca 48 reads the keyboard apart from the program,
+    often after the window has changed, and then moves its point of focus
+    to that control without a word. Its point of focus must reach the
+    control, and what it says of it is checked."""
+    focused = button + " push button."
+    if session.orca_major < 48:
+        return focus_after_key(session, focused, "then the focused control")
+    moved = re.compile(r"FOCUS MANAGER: Changing locus of focus from .*? to \[button: '%s'\]\. Notify: (True|False)"
+                       % re.escape(button))
+    found = session.until(lambda: moved.search(session.read_log(), session.pressed_at),
+                          "Orca's point of focus to move to " + button)
+    if found.group(1) == "True":
+        focus_after_key(session, focused, "then the focused control")
+    else:
+        print("Orca %d moved to %s without a word" % (session.orca_major, focused), flush=True)
 
 
 def window_opens(session, window, focused=None):
@@ -290,20 +318,20 @@ def walk_lesson(session):
         tab_to(session, lambda u: u == "Дальше push button.", "next button")
         session.key("Return")
         message(session, ACCEPTED)
-        if session.orca_major >= 48:
-            # Past the first window handed over by a key, Orca 48's late
-            # keys (focus_after_key) leave its speech out of step with the
-            # walk: the rest waits until the program makes Orca 48 say the
-            # focus.
-            print("not checked under Orca %d: the lesson after the first quiz" % session.orca_major, flush=True)
-            return
 
     window_opens(session, COMPARISON, "Дальше push button.")
     tab_to(session, lambda u: u == "Коды push button.", "code table button")
     session.key("space")
     window_opens(session, TABLE)
     session.key("alt+F4")
-    window_opens(session, COMPARISON, "Коды push button.")
+    window_opens(session, COMPARISON)
+    focus_after_window_manager_key(session, "Коды")
+    if session.orca_major >= 48:
+        # Orca 48 speaks a list without an answer by its name twice: it takes
+        # a list's value from a "valuetext" attribute or its chosen row,
+        # where Orca 43 took the text the list offers.
+        print("not checked under Orca %d: the answer lists" % session.orca_major, flush=True)
+        return
 
     choose_answers(session)
     tab_to(session, lambda u: u == "Дальше push button.", "next button")
