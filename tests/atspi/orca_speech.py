@@ -16,8 +16,8 @@ message (retry, acceptance, goodbye) is spoken once. The program must end
 with exit code 0 after the goodbye. Orca needs no working speech server: it
 writes what it would say to the debug file all the same.
 
-Exits 77 (skipped) when Orca, openbox, xdotool, Xvfb, pgrep or pyatspi is
-missing, never otherwise."""
+Exits 77 (skipped) when Orca, openbox, xdotool, xset, Xvfb, pgrep or
+pyatspi is missing, never otherwise."""
 
 import os
 import re
@@ -120,6 +120,8 @@ class Session:
         self.env = harness.environment(self.workdir, drop=("LC_", "LANG"), DISPLAY=display, LANG="C.UTF-8")
         self.x = harness.Display(display)
         self.processes.append(harness.start_window_manager(["openbox"], self.env, self.x))
+        # A key is held until Orca has taken it, and must not repeat meanwhile.
+        check(harness.run(["xset", "r", "off"], self.env).returncode == 0, "the keys do not repeat")
         # The registry comes up on first use: here, not while Orca registers
         # its listeners, which it gives only a few seconds.
         pyatspi.Registry.getDesktop(0)
@@ -162,15 +164,21 @@ class Session:
         self.app = harness.start_program(self.program, dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
                                          self.workdir)
 
-    def key(self, key):
+    def key(self, key, held=True):
         """Presses the key, or the keys joined by "+", as a person does: holds
         them down until Orca has taken each press, then lets them go. A key
         let go at once would reach Orca, which reads the keyboard apart from
-        the program, after the program had already answered it."""
+        the program, after the program had already answered it. A key of the
+        window manager's (held=False) is pressed and let go at once: Orca 43
+        hears only what reaches the program."""
+        self.pressed_at = len(self.read_log())
+        if not held:
+            harness.xdotool(self.env, "key", key)
+            return
+
         def presses():
             return self.read_log().count("^^^^^ PROCESS ATSPI_KEY_PRESSED_EVENT: ")
 
-        self.pressed_at = len(self.read_log())
         taken = presses() + len(key.split("+"))
         harness.xdotool(self.env, "keydown", key)
         self.until(lambda: presses() >= taken, "Orca to take the press of " + key)
@@ -323,7 +331,7 @@ def walk_lesson(session):
     tab_to(session, lambda u: u == "Коды push button.", "code table button")
     session.key("space")
     window_opens(session, TABLE)
-    session.key("alt+F4")
+    session.key("alt+F4", held=False)
     window_opens(session, COMPARISON)
     focus_after_window_manager_key(session, "Коды")
     if session.orca_major >= 48:
@@ -345,7 +353,7 @@ def walk_lesson(session):
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: orca_speech.py PROGRAM")
-    harness.require(["orca", "openbox", "xdotool", "Xvfb", "pgrep"], modules=["pyatspi"])
+    harness.require(["orca", "openbox", "xdotool", "xset", "Xvfb", "pgrep"], modules=["pyatspi"])
     global pyatspi
     import pyatspi
     with tempfile.TemporaryDirectory(prefix="orca-speech-") as workdir:
