@@ -8,6 +8,7 @@
 #include "desktop/geometryoption.h"
 #include "desktop/lines.h"
 #include "desktop/platform.h"
+#include "desktop/screenreaderkeys.h"
 #include "desktop/sessionbus.h"
 #include "desktop/unixsignals.h"
 #include "desktop/x11windowmanager.h"
@@ -108,6 +109,7 @@ void attach(std::function<void()> terminate)
     if (g_geometryGiven)
         keepOptionGeometryOnScreen();
     serveTerminateRequests(std::move(terminate));
+    actOnKeyRelease();
     useX11WindowManager();
 }
 

@@ -16,8 +16,8 @@ message (retry, acceptance, goodbye) is spoken once. The program must end
 with exit code 0 after the goodbye. Orca needs no working speech server: it
 writes what it would say to the debug file all the same.
 
-Exits 77 (skipped) when Orca, openbox, xdotool, Xvfb, pgrep or pyatspi is
-missing, never otherwise."""
+Exits 77 (skipped) when Orca, openbox, xdotool, xset, Xvfb, pgrep or
+pyatspi is missing, never otherwise."""
 
 import os
 import re
@@ -103,11 +103,14 @@ class Session(harness.Session):
         super().__init__(program, workdir)
         self.log = os.path.join(workdir, "orca.log")
         self.heard = 0  # utterances already looked at
+        self.pressed_at = 0  # the log's length when the last key went down
         self.orca = None
         self.orca_major = orca_version()
 
     def open(self):
         self.open_x(["openbox"], drop=("LC_", "LANG"), LANG="C.UTF-8")
+        # A key is held until Orca has taken it, and must not repeat meanwhile.
+        check(harness.run(["xset", "r", "off"], self.env).returncode == 0, "the keys do not repeat")
         # Before Orca registers its listeners, which it gives only a few seconds.
         self.accessibility_registry()
         # Its output goes to this script's.
@@ -118,12 +121,15 @@ class Session(harness.Session):
     def watch(self):
         return {"Orca": self.orca, **super().watch()}
 
-    def spoken(self):
+    def read_log(self):
         try:
             with open(self.log, encoding="utf-8", errors="replace") as f:
-                return utterances(f.read())
+                return f.read()
         except FileNotFoundError:
-            return []
+            return ""
+
+    def spoken(self):
+        return utterances(self.read_log())
 
     def hear(self, wanted, what):
         """Waits for an utterance that wanted() accepts; returns it and every
@@ -143,8 +149,25 @@ class Session(harness.Session):
         # A desktop turns accessibility on by its setting; here this does.
         return super().start(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
 
-    def key(self, key):
-        self.xdotool("key", key)
+    def key(self, key, held=True):
+        """Presses the key, or the keys joined by "+", as a person does: holds
+        them down until Orca has taken each press, then lets them go. A key
+        let go at once would reach Orca, which reads the keyboard apart from
+        the program, after the program had already answered it. A key of the
+        window manager's (held=False) is pressed and let go at once: Orca 43
+        hears only what reaches the program."""
+        self.pressed_at = len(self.read_log())
+        if not held:
+            self.xdotool("key", key)
+            return
+
+        def presses():
+            return self.read_log().count("^^^^^ PROCESS ATSPI_KEY_PRESSED_EVENT: ")
+
+        taken = presses() + len(key.split("+"))
+        self.xdotool("keydown", key)
+        self.until(lambda: presses() >= taken, "Orca to take the press of " + key)
+        self.xdotool("keyup", key)
 
 
 def orca_version():
@@ -155,16 +178,29 @@ def orca_version():
 
 def focus_after_key(session, focused, what):
     """Orca speaks the control that has the focus once a key has handed over
-    to another window. Not yet so under Orca 48: it takes the key only after
-    the program has handed over, moves its point of focus to the new
-    window's control without a word (its log: "Notify: False"), and then
-    takes the control's focus event for no news. That is reported, not
-    checked, until the program makes Orca 48 say it."""
-    if session.orca_major >= 48:
-        print("not checked under Orca %d: %s" % (session.orca_major, what), flush=True)
-        return
+    to another window."""
     said = session.hear(lambda u: u == focused if what == "the window again" else True, what)
     check(said[-1 if what == "the window again" else 0] == focused, what + ": " + said[0])
+
+
+def focus_after_window_manager_key(session, button):
+    """The window manager acts on the key itself, as it goes down: Orca 43
+    hears it through the program, before the program has acted, and speaks
+    the focused control; Orca 48 reads the keyboard apart from the program,
+    often after the window has changed, and then moves its point of focus
+    to that control without a word. Its point of focus must reach the
+    control, and what it says of it is checked."""
+    focused = button + " push button."
+    if session.orca_major < 48:
+        return focus_after_key(session, focused, "then the focused control")
+    moved = re.compile(r"FOCUS MANAGER: Changing locus of focus from .*? to \[button: '%s'\]\. Notify: (True|False)"
+                       % re.escape(button))
+    found = session.until(lambda: moved.search(session.read_log(), session.pressed_at),
+                          "Orca's point of focus to move to " + button)
+    if found.group(1) == "True":
+        focus_after_key(session, focused, "then the focused control")
+    else:
+        print("Orca %d moved to %s without a word" % (session.orca_major, focused), flush=True)
 
 
 def window_opens(session, window, focused=None):
@@ -270,20 +306,20 @@ def walk_lesson(session):
         tab_to(session, lambda u: u == "Дальше push button.", "next button")
         session.key("Return")
         message(session, ACCEPTED)
-        if session.orca_major >= 48:
-            # Past the first window handed over by a key, Orca 48's late
-            # keys (focus_after_key) leave its speech out of step with the
-            # walk: the rest waits until the program makes Orca 48 say the
-            # focus.
-            print("not checked under Orca %d: the lesson after the first quiz" % session.orca_major, flush=True)
-            return
 
     window_opens(session, COMPARISON, "Дальше push button.")
     tab_to(session, lambda u: u == "Коды push button.", "code table button")
     session.key("space")
     window_opens(session, TABLE)
-    session.key("alt+F4")
-    window_opens(session, COMPARISON, "Коды push button.")
+    session.key("alt+F4", held=False)
+    window_opens(session, COMPARISON)
+    focus_after_window_manager_key(session, "Коды")
+    if session.orca_major >= 48:
+        # Orca 48 speaks a list without an answer by its name twice: it takes
+        # a list's value from a "valuetext" attribute or its chosen row,
+        # where Orca 43 took the text the list offers.
+        print("not checked under Orca %d: the answer lists" % session.orca_major, flush=True)
+        return
 
     choose_answers(session)
     tab_to(session, lambda u: u == "Дальше push button.", "next button")
@@ -297,7 +333,7 @@ def walk_lesson(session):
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: orca_speech.py PROGRAM")
-    harness.require(["orca", "openbox", "xdotool", "Xvfb", "pgrep"], modules=["pyatspi"])
+    harness.require(["orca", "openbox", "xdotool", "xset", "Xvfb", "pgrep"], modules=["pyatspi"])
     with tempfile.TemporaryDirectory(prefix="orca-speech-") as workdir:
         session = Session(os.path.abspath(sys.argv[1]), workdir)
         try:
