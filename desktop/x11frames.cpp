@@ -58,12 +58,13 @@ bool X11Frames::askForFrame(QWidget *window)
 
 QMarginsF X11Frames::frameBeforeShowing(QWidget *window)
 {
-    // Each question waits for the X server: whether a window manager
-    // runs is asked once here.
-    if (!runs())
-        return {};
+    // Each question waits for the X server, and a box's hand-over waits
+    // with it: a kind of window whose frame is known asks nothing, and
+    // whether a window manager runs is asked once, for a kind not known.
     if (knows(window))
         return learned(window);
+    if (!runs())
+        return {};
     if (!asked(window) && !ask(window))
         return {}; // not to be known before it shows
     const xcb_window_t id = xcb_window_t(window->winId());
