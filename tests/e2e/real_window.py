@@ -214,11 +214,14 @@ class Session(harness.Session):
         self.until(lambda: popup not in self.popups(), "the popup to close")
 
     def wait_active(self, window):
-        """Until the window manager has given the window the focus back, as a
-        pupil sees it before clicking on it again."""
+        """Until the window manager has given the window the focus back, and
+        the screen shows it again, as a pupil sees it before clicking on it
+        again: mutter 48 activates the window under a box that closed a while
+        before it shows it, and a click in between does not reach it."""
         if WINDOW_MANAGERS[self.wm] is not None:
             self.until(lambda: self._quiet(["xdotool", "getactivewindow"]).stdout.strip() == str(window),
                        "the window to be active")
+        self.until(lambda: self.x.on_screen(window), "the window to show on the screen again")
 
     def wait_gone(self, window, title):
         self.until(lambda: window not in self.visible(title), f"\"{title}\" to close")
