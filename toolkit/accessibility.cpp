@@ -129,7 +129,14 @@ public:
 // without a selection interface (Qt 6.4 has none); so the new answer comes
 // as text inserted, and held selected, as in a combo box's entry, which
 // Orca speaks. Only the insertion: a deleted selection is spoken as such.
-class ComboBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+// Orca 48 takes a combo box's value from its "valuetext" object attribute,
+// else from a selected child, and else names the list twice; Qt 6.8 passes
+// custom attributes on as object attributes, Qt 6.4 has none to give.
+class ComboBoxAccessible : public QAccessibleWidget,
+                           public QAccessibleTextInterface
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+                         , public QAccessibleAttributesInterface
+#endif
 {
 public:
     explicit ComboBoxAccessible(TComboBox *list) : QAccessibleWidget(list, QAccessible::ComboBox)
@@ -147,6 +154,10 @@ public:
 
     void *interface_cast(QAccessible::InterfaceType t) override
     {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (t == QAccessible::AttributesInterface)
+            return static_cast<QAccessibleAttributesInterface *>(this);
+#endif
         return t == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface *>(this)
                                                : QAccessibleWidget::interface_cast(t);
     }
@@ -200,6 +211,19 @@ public:
         *startOffset = *endOffset = 0;
         return QString();
     }
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QList<QAccessible::Attribute> attributeKeys() const override
+    {
+        return {QAccessible::Attribute::Custom};
+    }
+    QVariant attributeValue(QAccessible::Attribute key) const override
+    {
+        if (key != QAccessible::Attribute::Custom)
+            return QVariant();
+        return QVariant::fromValue(QHash<QString, QString>{{QStringLiteral("valuetext"), answer(list())}});
+    }
+#endif
 
 private:
     TComboBox *list() const { return static_cast<TComboBox *>(widget()); }
