@@ -204,6 +204,18 @@ void tst_Access::windowTree()
     QCOMPARE(run.exitCode, 0);
 }
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// The value Orca 48 speaks for a combo box, given as an object attribute.
+static QString valueText(QAccessibleInterface *iface)
+{
+    QAccessibleAttributesInterface *attributes = iface->attributesInterface();
+    if (!attributes)
+        return QString();
+    const QVariant custom = attributes->attributeValue(QAccessible::Attribute::Custom);
+    return custom.value<QHash<QString, QString>>().value(QStringLiteral("valuetext"));
+}
+#endif
+
 void tst_Access::listsNamedByTheirComparisons()
 {
     const LessonRun run = runLesson([] {
@@ -227,12 +239,18 @@ void tst_Access::listsNamedByTheirComparisons()
             QAccessibleTextInterface *text = iface->textInterface();
             QVERIFY(text);
             QCOMPARE(text->text(0, text->characterCount()), facts().noAnswer);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+            QCOMPARE(valueText(iface), facts().noAnswer);
+#endif
             // The label stays the list's label whatever is chosen (AT-SPI "labelled by").
             QTest::keyClick(list, Qt::Key_Down);
             const QString &first = facts().comparisonQuiz.words.first();
             QCOMPARE(list->Text(), first);
             QCOMPARE(iface->text(QAccessible::Value), first);
             QCOMPARE(text->text(0, text->characterCount()), first);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+            QCOMPARE(valueText(iface), first);
+#endif
             const auto labelledBy = iface->relations(QAccessible::Label);
             QCOMPARE(labelledBy.size(), 1);
             QCOMPARE(labelledBy.first().first->object(), label);

@@ -7,10 +7,10 @@
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTimer>
 
 namespace {
 
@@ -27,15 +27,25 @@ QString spokenText(const QTextDocument &document)
     return lines.join(u'\n');
 }
 
-// Whether an answer list's drop-down is open, or closed in this turn of the
-// event loop. Its popup is watched from when the list makes it, as it first
-// opens: asking the list for it would make every list's drop-down while the
-// windows are made.
+// Whether an answer list's drop-down is open, or has closed with no other key,
+// wheel or click on the list since: Qt 6.8 sets the answer chosen in it some
+// turns of the event loop after it hides. Its popup is watched from when the
+// list makes it, as it first opens: asking the list for it would make every
+// list's drop-down while the windows are made.
 class PopupState : public QObject
 {
 public:
-    explicit PopupState(QComboBox *list) : QObject(list) { list->installEventFilter(this); }
+    explicit PopupState(QComboBox *list) : QObject(list)
+    {
+        list->installEventFilter(this);
+        // The list may have made its drop-down before a reader asked for it.
+        for (QObject *child : list->children()) {
+            if (child->isWidgetType())
+                child->installEventFilter(this);
+        }
+    }
     bool openOrJustClosed() const { return m_open || m_justClosed; }
+    void answerTaken() { m_justClosed = false; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -45,18 +55,28 @@ protected:
                 QObject *child = static_cast<QChildEvent *>(event)->child();
                 if (child->isWidgetType())
                     child->installEventFilter(this);
+            } else if ((event->type() == QEvent::KeyPress && !choosesInOpenList(event))
+                       || event->type() == QEvent::Wheel || event->type() == QEvent::MouseButtonPress) {
+                m_justClosed = false;
             }
         } else if (event->type() == QEvent::Show) {
             m_open = true;
         } else if (event->type() == QEvent::Hide) {
             m_open = false;
             m_justClosed = true;
-            QTimer::singleShot(0, this, [this] { m_justClosed = false; });
         }
         return false;
     }
 
 private:
+    // A key that chooses in the open list may reach the list itself once it
+    // has closed, when a screen reader makes keys act as they are let go.
+    static bool choosesInOpenList(QEvent *event)
+    {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Select;
+    }
+
     bool m_open = false;
     bool m_justClosed = false;
 };
@@ -129,7 +149,14 @@ public:
 // without a selection interface (Qt 6.4 has none); so the new answer comes
 // as text inserted, and held selected, as in a combo box's entry, which
 // Orca speaks. Only the insertion: a deleted selection is spoken as such.
-class ComboBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+// Orca 48 takes a combo box's value from its "valuetext" object attribute,
+// else from a selected child, and else names the list twice; Qt 6.8 passes
+// custom attributes on as object attributes, Qt 6.4 has none to give.
+class ComboBoxAccessible : public QAccessibleWidget,
+                           public QAccessibleTextInterface
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+                         , public QAccessibleAttributesInterface
+#endif
 {
 public:
     explicit ComboBoxAccessible(TComboBox *list) : QAccessibleWidget(list, QAccessible::ComboBox)
@@ -138,15 +165,27 @@ public:
         // back, with its answer; Qt closes the list before it sets that answer.
         auto popup = new PopupState(list);
         QObject::connect(list, &QComboBox::currentIndexChanged, list, [list, popup] {
-            if (popup->openOrJustClosed())
+            if (popup->openOrJustClosed()) {
+                popup->answerTaken();
                 return;
+            }
             QAccessibleTextInsertEvent event(list, 0, answer(list));
             QAccessible::updateAccessibility(&event);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+            // Orca 48 speaks inserted text only in an editable control, and
+            // an announcement, which Qt 6.4 cannot make and Orca 43 ignores.
+            QAccessibleAnnouncementEvent announcement(list, answer(list));
+            QAccessible::updateAccessibility(&announcement);
+#endif
         });
     }
 
     void *interface_cast(QAccessible::InterfaceType t) override
     {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (t == QAccessible::AttributesInterface)
+            return static_cast<QAccessibleAttributesInterface *>(this);
+#endif
         return t == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface *>(this)
                                                : QAccessibleWidget::interface_cast(t);
     }
@@ -200,6 +239,19 @@ public:
         *startOffset = *endOffset = 0;
         return QString();
     }
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QList<QAccessible::Attribute> attributeKeys() const override
+    {
+        return {QAccessible::Attribute::Custom};
+    }
+    QVariant attributeValue(QAccessible::Attribute key) const override
+    {
+        if (key != QAccessible::Attribute::Custom)
+            return QVariant();
+        return QVariant::fromValue(QHash<QString, QString>{{QStringLiteral("valuetext"), answer(list())}});
+    }
+#endif
 
 private:
     TComboBox *list() const { return static_cast<TComboBox *>(widget()); }

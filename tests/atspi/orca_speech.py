@@ -230,12 +230,20 @@ def tab_to(session, wanted, what):
     said: the control, and for a list its answer, spoken after it."""
     for _ in range(40):
         session.key("Tab")
-        said = session.hear(lambda u: True, "the next control")[-1:]
-        if " combo box" in said[0]:
-            said += session.hear(lambda u: True, "the list's answer")
+        said = session.hear(lambda u: True, "the next control")[-1]
+        said = list_and_answer(session, said) if " combo box" in said else [said]
         if wanted(said[0]):
             return said
     raise Failure("no %s in the window's tab order" % what)
+
+
+def list_and_answer(session, said):
+    """A list as Orca names it, then its answer: Orca 43 speaks the answer
+    after the list, Orca 48 in the same utterance."""
+    name, combo_box, answer = said.partition(" combo box")
+    if answer.strip(" ."):
+        return [name + combo_box, answer.strip()]
+    return [said] + session.hear(lambda u: True, "the list's answer")
 
 
 def mark_boxes(session, marks):
@@ -274,15 +282,16 @@ def choose_answers(session):
                 session.hear(lambda u: u == SECOND, SECOND + " on the closed list")
         else:
             session.key("alt+Down")
-            session.hear(lambda u: u == "List with 2 items.", "the list open")
+            # Orca 48 leaves out the closing full stop here.
+            session.hear(lambda u: u.rstrip(".") == "List with 2 items", "the list open")
             session.key("Down")
-            session.hear(lambda u: u == SECOND + ".", SECOND)
+            session.hear(lambda u: u.rstrip(".") == SECOND, SECOND)
             if answer == FIRST:
                 session.key("Up")
-                session.hear(lambda u: u == FIRST + ".", FIRST)
+                session.hear(lambda u: u.rstrip(".") == FIRST, FIRST)
             session.key("Return")
-            session.hear(lambda u: u.startswith(comparison + " combo box"), "the list closed")
-            said = session.hear(lambda u: u == answer + ".", "the list's answer")
+            closed = session.hear(lambda u: u.startswith(comparison + " combo box"), "the list closed")[-1]
+            said = list_and_answer(session, closed)[1:]
             check(said == [answer + "."], "the closed list speaks its answer once: %s" % said)
         closed = not closed
 
@@ -314,13 +323,6 @@ def walk_lesson(session):
     session.key("alt+F4", held=False)
     window_opens(session, COMPARISON)
     focus_after_window_manager_key(session, "Коды")
-    if session.orca_major >= 48:
-        # Orca 48 speaks a list without an answer by its name twice: it takes
-        # a list's value from a "valuetext" attribute or its chosen row,
-        # where Orca 43 took the text the list offers.
-        print("not checked under Orca %d: the answer lists" % session.orca_major, flush=True)
-        return
-
     choose_answers(session)
     tab_to(session, lambda u: u == "Дальше push button.", "next button")
     session.key("Return")
