@@ -395,6 +395,8 @@ void tst_Quizzes::comparisonWindow()
             QVERIFY(!list->isEditable());
             QCOMPARE(list->currentIndex(), -1);
             QVERIFY(list->Text().isEmpty());
+            // Its drop-down is built when first wanted, not with the window.
+            QVERIFY(!list->findChild<QAbstractItemView *>());
             QCOMPARE(previous->nextInFocusChain(), w);
             previous = w;
 

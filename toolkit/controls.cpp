@@ -116,6 +116,11 @@ TComboBox::TComboBox(QWidget *parent)
     setInsertPolicy(QComboBox::NoInsert);
     // Focus by click and Tab; the wheel gives none.
     setFocusPolicy(Qt::StrongFocus);
+    // Nothing is chosen until ItemIndex or the pupil chooses: Qt would make
+    // the first item inserted current, and Qt 6.8 builds the drop-down for
+    // every change of the current item, so all ten of the comparison quiz's
+    // were built before the intro was drawn (6.4 builds none).
+    disconnect(model(), &QAbstractItemModel::rowsInserted, this, nullptr);
 }
 
 // A screen reader walking to the items builds the drop-down, its frame
