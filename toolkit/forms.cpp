@@ -29,7 +29,7 @@ namespace {
 // FontColor, where the definition gives one, for every role text is drawn in.
 void applyFontColor(QWidget *w)
 {
-    if (!w->property("FontColor").isValid())
+    if (!Toolkit::definitionValue(w, "FontColor").isValid())
         return;
     QPalette pal = w->palette();
     const QColor color = Toolkit::colorProperty(w, "FontColor", pal.color(QPalette::WindowText));
@@ -116,8 +116,8 @@ void TForm::loadControls()
     const QList<QWidget *> widgets = findChildren<QWidget *>();
     for (QWidget *w : widgets) {
         // A control that names no part of its font keeps inheriting its parent's.
-        if (w->property("FontName").isValid() || w->property("FontHeight").isValid()
-            || w->property("FontStyle").isValid())
+        if (definitionValue(w, "FontName").isValid() || definitionValue(w, "FontHeight").isValid()
+            || definitionValue(w, "FontStyle").isValid())
             w->setFont(fontProperty(w, w->font()));
         applyFontColor(w);
         const QString hint = stringProperty(w, "Hint");

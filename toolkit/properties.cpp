@@ -7,6 +7,8 @@
 
 #include <QVariant>
 
+#include <algorithm>
+
 namespace Toolkit {
 
 void badProperty(const QObject *o, const char *name, const QString &value)
@@ -24,15 +26,26 @@ namespace {
 
 } // namespace
 
+// A definition's names are dynamic properties, never Qt's own (those begin
+// in lower case): looking among the few an object has spares, for each name
+// it lacks, a walk of its class's Qt properties, a string compare each.
+QVariant definitionValue(const QObject *o, const char *name)
+{
+    const QList<QByteArray> names = o->dynamicPropertyNames();
+    if (std::none_of(names.cbegin(), names.cend(), [name](const QByteArray &n) { return n == name; }))
+        return {};
+    return o->property(name);
+}
+
 QString stringProperty(const QObject *o, const char *name, const QString &fallback)
 {
-    const QVariant v = o->property(name);
+    const QVariant v = definitionValue(o, name);
     return v.isValid() ? v.toString() : fallback;
 }
 
 int intProperty(const QObject *o, const char *name, int fallback)
 {
-    const QVariant v = o->property(name);
+    const QVariant v = definitionValue(o, name);
     if (!v.isValid())
         return fallback;
     bool ok = false;
@@ -44,7 +57,7 @@ int intProperty(const QObject *o, const char *name, int fallback)
 
 bool boolProperty(const QObject *o, const char *name, bool fallback)
 {
-    const QVariant v = o->property(name);
+    const QVariant v = definitionValue(o, name);
     if (!v.isValid())
         return fallback;
     if (v.typeId() == QMetaType::Bool)

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <cstddef>
 
@@ -15,6 +16,8 @@
 // objects. A value that cannot be read raises Exception naming the object.
 namespace Toolkit {
 
+// The value a definition gives NAME, invalid where it gives none.
+QVariant definitionValue(const QObject *o, const char *name);
 QString stringProperty(const QObject *o, const char *name, const QString &fallback = {});
 int intProperty(const QObject *o, const char *name, int fallback);
 bool boolProperty(const QObject *o, const char *name, bool fallback);
