@@ -43,10 +43,17 @@ X11Frames::~X11Frames()
 
 bool X11Frames::runs() const
 {
+    // Without a window manager no kind's frame is ever known, so every box
+    // would ask. None starts without setting the root's check property, so
+    // "none" holds until that changes; "one runs" is asked again each time,
+    // since one that dies leaves the property behind.
+    if (m_noneRuns)
+        return false;
     const QList<uint32_t> child = property32(m_c, rootWindow(m_c), m_atoms.supportingWmCheck, XCB_ATOM_WINDOW, 1);
     // A stale property names a window that is gone or that does not name itself.
-    return !child.isEmpty()
-        && property32(m_c, child.first(), m_atoms.supportingWmCheck, XCB_ATOM_WINDOW, 1) == child;
+    m_noneRuns = child.isEmpty()
+        || property32(m_c, child.first(), m_atoms.supportingWmCheck, XCB_ATOM_WINDOW, 1) != child;
+    return !m_noneRuns;
 }
 
 bool X11Frames::askForFrame(QWidget *window)
@@ -108,6 +115,8 @@ void X11Frames::placed(QWidget *window, const QRect &area)
 
 void X11Frames::propertyChanged(const xcb_property_notify_event_t *notify)
 {
+    if (notify->atom == m_atoms.supportingWmCheck && notify->window == rootWindow(m_c))
+        m_noneRuns = false;
     if (notify->atom == m_atoms.frameExtents && m_unframed.contains(notify->window))
         framed(notify->window);
 }

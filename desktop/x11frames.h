@@ -45,6 +45,7 @@ private:
     xcb_connection_t *m_c;
     const X11::Atoms m_atoms;
     xcb_connection_t *m_waiter = nullptr;
+    mutable bool m_noneRuns = false; // known to run none, until the root's check property changes
     QSet<xcb_window_t> m_asked;             // asked about, not yet answered
     struct Unframed
     {

@@ -34,6 +34,8 @@ SCENARIO is one of:
                 their top left on the work area; the About box is centred.
   table_escape  Escape on the code table closes it only without a window
                 manager.
+  late_manager  the window manager starts once the intro is up: Escape on
+                the code table then does nothing, as under one from the start.
   destroyed     another X client destroys the intro, a quiz or the About
                 box: each is closed by the lesson's rules.
   minimised     the window manager minimises the About box, the retry box
@@ -143,8 +145,9 @@ class Session(harness.Session):
         # Added to the program's environment at every start.
         self.program_env = {}
 
-    def open(self):
-        self.open_x(WINDOW_MANAGERS[self.wm], QT_QPA_PLATFORM="xcb")
+    def open(self, manager=True):
+        """The X server, and the window manager unless it is to start later."""
+        self.open_x(WINDOW_MANAGERS[self.wm] if manager else None, QT_QPA_PLATFORM="xcb")
         harness.map_cyrillic_keys(self.env)
 
     def _quiet(self, args):
@@ -713,9 +716,10 @@ def too_large(session, forms):
     session.expect_exit_0()
 
 
-def to_comparison(session, forms):
-    """From the start to the comparison quiz, by clicks; its window, definition and client top."""
-    intro, intro_definition = start_intro(session, forms)
+def to_comparison(session, forms, started=None):
+    """From the start (or from the intro started, with its definition) to
+    the comparison quiz, by clicks; its window, definition and client top."""
+    intro, intro_definition = started or start_intro(session, forms)
     click_lesson_panel(session, intro, intro_definition)
     pass_check_box_quizzes(session, forms)
     unit, title = COMPARISON
@@ -724,12 +728,12 @@ def to_comparison(session, forms):
     return window, definition, client_offset(session, window, definition)
 
 
-def table_escape(session, forms):
+def table_escape(session, forms, started=None):
     """Escape on the code table: under a window manager it does nothing (the
     table's way out is its title bar); with none, the table has no title bar,
     and Escape closes it."""
     closes = WINDOW_MANAGERS[session.wm] is None
-    window, definition, top = to_comparison(session, forms)
+    window, definition, top = to_comparison(session, forms, started)
     title = COMPARISON[1]
     x, y = definition.centre("Button2")
     session.click(window, x, y + top)
@@ -755,6 +759,16 @@ def table_escape(session, forms):
         session.expect_shown(title)
         session.close_by_wm(window)
     session.expect_exit_0()
+
+
+def late_manager(session, forms):
+    """A window manager that starts once the intro is up, as a session's may
+    come up after its first program: the program, which found none, sees it
+    run, and Escape on the code table does nothing."""
+    started = start_intro(session, forms)
+    step(f"{session.wm} starts")
+    session.processes.append(harness.start_window_manager(WINDOW_MANAGERS[session.wm], session.env, session.x))
+    table_escape(session, forms, started)
 
 
 def destroyed(session, forms):
@@ -912,6 +926,7 @@ SCENARIOS = {
     "windows": windows,
     "too_large": too_large,
     "table_escape": table_escape,
+    "late_manager": late_manager,
     "destroyed": destroyed,
     "minimised": minimised,
     "stalled_clicks": stalled_clicks,
@@ -932,7 +947,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="bukvograd-e2e-") as workdir:
         session = Session(os.path.abspath(args.program), workdir, args.wm, args.scale)
         try:
-            session.open()
+            session.open(manager=args.scenario != "late_manager")
             SCENARIOS[args.scenario](session, args.forms)
         except Failure as failure:
             session.report(failure)
