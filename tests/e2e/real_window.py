@@ -159,7 +159,11 @@ class Session(harness.Session):
         return super().start(**{**self.program_env, **env})
 
     def visible(self, title):
-        return harness.windows(self.env, "--name", f"^{title}$")
+        # The program's own: mutter 48's frames are windows of another
+        # client (mutter-x11-frames) that carry their client's title, and
+        # one may be mapped before its client is.
+        own = set(self.windows())
+        return [w for w in harness.windows(self.env, "--name", f"^{title}$") if w in own]
 
     def windows(self):
         """The program's windows that are showing: captioned or popups."""
