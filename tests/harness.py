@@ -588,22 +588,43 @@ class Display:
                          ctypes.byref(root_y), ctypes.byref(x), ctypes.byref(y), ctypes.byref(mask))
         return bool(mask.value & _BUTTONS)
 
-    def on_screen(self, window):
-        """Whether the screen shows what the window holds, at its place: the
-        window is mapped, the window manager (and a compositor) has put it
-        there, and nothing covers it. The part off the screen is left out."""
+    def _shown_and_own(self, window):
+        """The window's place and size, and the colours of the screen and of
+        the window over the part of it on the screen (None for either when
+        there is no image), and that part's width."""
         x, y = self.origin(window)
         w, h = self.size(window)
         sw, sh = self.size(self.root)
         left, top = max(x, 0), max(y, 0)
         right, bottom = min(x + w, sw), min(y + h, sh)
         if right <= left or bottom <= top:
-            return False
+            return (x, y, w, h), None, None, 0
         own = self.pixels(window, left - x, top - y, right - left, bottom - top)
         shown = self.pixels(self.root, left, top, right - left, bottom - top)
         # Only the colours count: a window of 32 bits may differ from the
         # screen in its alpha byte.
-        return own is not None and shown is not None and _colours(own) == _colours(shown)
+        return (x, y, w, h), shown and _colours(shown), own and _colours(own), right - left
+
+    def on_screen(self, window):
+        """Whether the screen shows what the window holds, at its place: the
+        window is mapped, the window manager (and a compositor) has put it
+        there, and nothing covers it. The part off the screen is left out."""
+        _, shown, own, _ = self._shown_and_own(window)
+        return own is not None and shown is not None and own == shown
+
+    def screen_difference(self, window):
+        """For a report: where the screen differs from what the window holds."""
+        (x, y, w, h), shown, own, width = self._shown_and_own(window)
+        where = f"window at {x},{y}, {w}x{h}"
+        if own is None or shown is None:
+            return where + ", no image of the window or of the screen there"
+        differ = [i // 4 for i in range(0, len(own), 4) if own[i:i + 3] != shown[i:i + 3]]
+        if not differ:
+            return where + ", the same pixels"
+        xs, ys = [i % width for i in differ], [i // width for i in differ]
+        first = differ[0] * 4
+        return (where + f", {len(differ)} pixels differ, within x {min(xs)}..{max(xs)}, y {min(ys)}..{max(ys)};"
+                f" the first is {own[first:first + 3].hex()} in the window, {shown[first:first + 3].hex()} on screen")
 
     def create_window(self):
         """A small window of this client's, never mapped."""

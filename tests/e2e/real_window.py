@@ -176,7 +176,7 @@ class Session(harness.Session):
         # A compositing window manager (mutter 48) shows a window a while
         # after it has mapped it: where the pupil first sees it is its place
         # then, not at the map.
-        self.until(lambda: self.x.on_screen(window), f"\"{title}\" to show on the screen")
+        self.until_on_screen(window, title)
         first = self.x.frame(window)
         # Placing can move a window just after it is mapped: wait until it stays.
         last = [None]
@@ -189,11 +189,21 @@ class Session(harness.Session):
 
         self.until(settled, f"\"{title}\" to settle")
         # Input given before a window shows is lost (mutter 48).
-        self.until(lambda: self.x.on_screen(window), f"\"{title}\" to show on the screen")
+        self.until_on_screen(window, title)
         if self.on_first_sight and title not in self._seen:
             self._seen.add(title)
             self.on_first_sight(title, window, first, self.x.frame(window))
         return window
+
+    def until_on_screen(self, window, title):
+        try:
+            self.until(lambda: self.x.on_screen(window), f"\"{title}\" to show on the screen")
+        except Failure as failure:
+            tree = self._quiet(["xwininfo", "-root", "-children"]).stdout
+            viewable = [f"{w} {rest.strip()}" for w, rest in re.findall(r"^\s+(0x[0-9a-f]+) (.*)$", tree, re.M)
+                        if "IsViewable" in self._quiet(["xwininfo", "-id", w]).stdout]
+            raise Failure(f"{failure}: {self.x.screen_difference(window)}; the root's viewable windows,"
+                          f" bottom to top: {viewable}") from None
 
     def popups(self):
         """The open popups (a menu, a list's items): windows of the program
@@ -212,8 +222,14 @@ class Session(harness.Session):
         if now != sorted(titles):
             raise Failure(f"showing {now}, expected {sorted(titles)}")
 
-    def wait_popup(self):
-        popup = self.until(self.popups, "a popup")[0]
+    def wait_popup(self, what="a popup"):
+        try:
+            popup = self.until(self.popups, what)[0]
+        except Failure as failure:
+            pointer = self._quiet(["xdotool", "getmouselocation"]).stdout.strip()
+            focus = self._quiet(["xdotool", "getwindowfocus"]).stdout.strip()
+            raise Failure(f"{failure}: pointer {pointer}, focus on {focus}; the program's windows"
+                          f" {self.windows()}") from None
         self._popup_seen = time.monotonic()
         return popup
 
@@ -366,7 +382,7 @@ def whole_lesson(session, forms):
     for name in ("RTFLabel1", "StatusBar1"):
         x, y = intro_definition.centre(name)
         session.xdotool("mousemove", "--window", intro, x, y + top)
-        tip = session.wait_popup()
+        tip = session.wait_popup("the hint's tooltip")
         session.expect_shown(INTRO)
         session.xdotool("mousemove", "0", "0")
         session.wait_popup_gone(tip)
@@ -516,7 +532,7 @@ def menu_case(session, intro_definition, steps, outcome):
         # handed over, and the intro is the active window.
         rest[0] = 1 - rest[0]
         session.xdotool("mousemove", "--window", intro, 100 + 100 * rest[0], status_y)
-        tip = session.wait_popup()
+        tip = session.wait_popup("the hint's tooltip")
         session.expect_shown(INTRO)
         return tip
 
@@ -539,7 +555,7 @@ def menu_case(session, intro_definition, steps, outcome):
             session.click(intro, *menu_bar)
             session.wait_popup()
         elif kind == "popup":
-            session.wait_popup()
+            session.wait_popup("the menu")
         elif kind == "window":
             windows[arg[0]] = session.wait_window(arg[0])
         elif kind == "close":
