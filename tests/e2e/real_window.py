@@ -176,7 +176,7 @@ class Session(harness.Session):
         # A compositing window manager (mutter 48) shows a window a while
         # after it has mapped it: where the pupil first sees it is its place
         # then, not at the map.
-        self.until_on_screen(window, title)
+        self.until_on_screen(window, f"\"{title}\" to show on the screen")
         first = self.x.frame(window)
         # Placing can move a window just after it is mapped: wait until it stays.
         last = [None]
@@ -189,15 +189,15 @@ class Session(harness.Session):
 
         self.until(settled, f"\"{title}\" to settle")
         # Input given before a window shows is lost (mutter 48).
-        self.until_on_screen(window, title)
+        self.until_on_screen(window, f"\"{title}\" to show on the screen")
         if self.on_first_sight and title not in self._seen:
             self._seen.add(title)
             self.on_first_sight(title, window, first, self.x.frame(window))
         return window
 
-    def until_on_screen(self, window, title):
+    def until_on_screen(self, window, what):
         try:
-            self.until(lambda: self.x.on_screen(window), f"\"{title}\" to show on the screen")
+            self.until(lambda: self.x.on_screen(window), what)
         except Failure as failure:
             tree = self._quiet(["xwininfo", "-root", "-children"]).stdout
             viewable = [f"{w} {rest.strip()}" for w, rest in re.findall(r"^\s+(0x[0-9a-f]+) (.*)$", tree, re.M)
@@ -244,7 +244,7 @@ class Session(harness.Session):
         if WINDOW_MANAGERS[self.wm] is not None:
             self.until(lambda: self._quiet(["xdotool", "getactivewindow"]).stdout.strip() == str(window),
                        "the window to be active")
-        self.until(lambda: self.x.on_screen(window), "the window to show on the screen again")
+        self.until_on_screen(window, "the window to show on the screen again")
 
     def wait_gone(self, window, title):
         self.until(lambda: window not in self.visible(title), f"\"{title}\" to close")
