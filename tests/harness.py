@@ -16,6 +16,7 @@ import ctypes.util
 import importlib.util
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -214,6 +215,15 @@ def lock_display(number):
         f.write("%10d\n" % os.getpid())
     atexit.register(lambda: os.path.exists(path) and os.unlink(path))
     return True
+
+
+def abstract_x_displays():
+    """The display numbers whose abstract X socket is held in this network
+    namespace: by a server of this system, or of another system (a root or
+    container with a /tmp of its own) that shares the namespace, whose lock
+    files this one does not see."""
+    with open("/proc/net/unix") as f:
+        return sorted({int(n) for n in re.findall(r" @/tmp/\.X11-unix/X(\d+)$", f.read(), re.M)})
 
 
 def start_x_server(screen="1280x1024"):

@@ -8,7 +8,9 @@ XWayland, screenshots by weston-screenshooter.
 
 SCENARIO is one of:
   xwayland  an X display and a Wayland one, QT_QPA_PLATFORM unset: the
-            program takes the X display (its windows are X windows there).
+            program takes the X display (its windows are X windows there),
+            though the display number weston would take first has its
+            abstract socket held elsewhere.
   native    a Wayland display only: the program runs on Wayland itself.
   asked     both displays, QT_QPA_PLATFORM=wayland: the user's choice holds,
             and no window goes to the X display.
@@ -26,6 +28,7 @@ import argparse
 import os
 import re
 import shutil
+import socket
 import struct
 import sys
 import tempfile
@@ -112,6 +115,13 @@ class Session(harness.Session):
             os.chmod(X11_SOCKETS, 0o1777)
         except FileExistsError:
             pass
+        if self.scenario == "xwayland":
+            self.hold_display_elsewhere()
+        # weston 10 (Debian 12) keeps a display number whose abstract socket it
+        # could not bind, and X clients, which try that socket first, then
+        # reach the server that holds it. Locked, weston passes it by.
+        for number in harness.abstract_x_displays():
+            harness.lock_display(number)
         self.weston = self.spawn(
             ["weston", "--backend=headless-backend.so", "--use-pixman", "--xwayland", "--debug",
              "--socket=" + SOCKET, "--width=1280", "--height=1024", "--config=" + config, "--log=" + self.log_path])
@@ -124,6 +134,17 @@ class Session(harness.Session):
             return found and os.path.exists(os.path.join(self.runtime, SOCKET)) and found.group(1)
 
         self.display = self.until(x_display, "weston and its X display")
+
+    def hold_display_elsewhere(self):
+        """The abstract socket of the first display number that weston would
+        take, held without a lock file, as a server of another system sharing
+        the network namespace holds it: the program must still come to this
+        weston's X display, and the reader to this session's desktop."""
+        number = next(n for n in range(1000) if not os.path.exists(f"/tmp/.X{n}-lock")
+                      and n not in harness.abstract_x_displays())
+        self.elsewhere = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.elsewhere.bind(f"\0{X11_SOCKETS}/X{number}")
+        self.elsewhere.listen()
 
     def watch(self):
         return {"weston": self.weston, **super().watch()}
