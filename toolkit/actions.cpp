@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/actions.h"
 
+#include "toolkit/properties.h"
+
 TActionList::TActionList(QWidget *parent)
     : QWidget(parent)
 {
@@ -17,7 +19,7 @@ TAction::TAction(QWidget *parent)
 
 QString TAction::Caption() const
 {
-    return property("Caption").toString();
+    return Toolkit::stringProperty(this, "Caption");
 }
 
 void TAction::Execute()

@@ -4,6 +4,7 @@
 
 #include "toolkit/actions.h"
 #include "toolkit/exception.h"
+#include "toolkit/properties.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -24,7 +25,7 @@ void TMainMenu::Loaded()
         menu->m_item = addMenu(menu);
         const QList<TMenuItem *> items = menu->findChildren<TMenuItem *>(QString(), Qt::FindDirectChildrenOnly);
         for (TMenuItem *item : items) {
-            const QString actionName = item->property("Action").toString();
+            const QString actionName = Toolkit::stringProperty(item, "Action");
             if (!actionName.isEmpty()) {
                 auto action = form->findChild<TAction *>(actionName);
                 if (!action)
@@ -105,7 +106,7 @@ TMenuItem::TMenuItem(QWidget *parent)
 
 QString TMenuItem::Caption() const
 {
-    if (m_item && property("Action").isValid())
+    if (m_item && Toolkit::definitionValue(this, "Action").isValid())
         return m_item->text();
-    return property("Caption").toString();
+    return Toolkit::stringProperty(this, "Caption");
 }
