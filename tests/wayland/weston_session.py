@@ -140,8 +140,8 @@ class Session(harness.Session):
         take, held without a lock file, as a server of another system sharing
         the network namespace holds it: the program must still come to this
         weston's X display, and the reader to this session's desktop."""
-        number = next(n for n in range(1000) if not os.path.exists(f"/tmp/.X{n}-lock")
-                      and n not in harness.abstract_x_displays())
+        held = harness.abstract_x_displays()
+        number = next(n for n in range(1000) if not os.path.exists(f"/tmp/.X{n}-lock") and n not in held)
         self.elsewhere = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         self.elsewhere.bind(f"\0{X11_SOCKETS}/X{number}")
         self.elsewhere.listen()
